@@ -1,0 +1,10 @@
+#include "COCard.h"
+
+Card COCard::getCard() const {
+    return {number, type};
+}
+
+void COCard::setCard(Card value) {
+    number = value.number;
+    type = value.type;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// A card's plain value: its face number and its side.
+typedef struct _Card {
+    std::int32_t number;
+    std::int32_t type;
+} Card;
+
+// Side codes carried in `type`.
+inline constexpr std::int32_t kOCardType = 1;
+inline constexpr std::int32_t kXCardType = 2;
+inline constexpr std::int32_t kEmptyStackCardType = 100;
+
+// How many cards make one player's set.
+inline constexpr int kCardSetSize = 25;

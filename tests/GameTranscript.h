@@ -1,0 +1,38 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What a whole run of the game wrote, checked line by line against the rules
+// of the game and its trace. Pointer values are free, but each one must name
+// the card the trace says it names.
+
+struct CardCell {
+    char mark;
+    int number;
+    bool operator==(const CardCell& other) const {
+        return mark == other.mark && number == other.number;
+    }
+};
+
+// What the players typed, as the game should have understood it.
+struct Play {
+    int rejections[2] = {0, 0};
+    // Empty when the input ended before that player chose.
+    std::optional<int> choices[2];
+};
+
+// What the transcript dealt: each player's shuffled listing and hand.
+struct Deal {
+    std::vector<CardCell> listings[2];
+    std::vector<CardCell> hands[2];
+    bool operator==(const Deal& other) const {
+        return listings[0] == other.listings[0] && listings[1] == other.listings[1];
+    }
+};
+
+testing::AssertionResult checkTranscript(const std::string& output, const Play& play,
+                                         Deal* deal = nullptr);
