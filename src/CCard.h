@@ -14,7 +14,7 @@ public:
     CCard& operator=(const CCard& other) = default;
     virtual ~CCard();
 
-    virtual Card getCard() const;
+    [[nodiscard]] virtual Card getCard() const;
     // A plain card keeps its value; the concrete sides store it.
     virtual void setCard(Card value);
 

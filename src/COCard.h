@@ -8,6 +8,6 @@ public:
     COCard() = default;
     ~COCard() override = default;
 
-    Card getCard() const override;
+    [[nodiscard]] Card getCard() const override;
     void setCard(Card value) override;
 };

@@ -21,11 +21,11 @@ public:
     void pushCardStack();
     void getSixCard();
     CCard popCardStack();
-    int getScore() const;
+    [[nodiscard]] int getScore() const;
     void putCardGrid();
     static void cardSwap(CCard** a, CCard** b);
 
-    const CCard* getHand() const;
+    [[nodiscard]] const CCard* getHand() const;
 
 private:
     CCard m_hand[kHandSize];

@@ -8,6 +8,6 @@ public:
     CXCard() = default;
     ~CXCard() override = default;
 
-    Card getCard() const override;
+    [[nodiscard]] Card getCard() const override;
     void setCard(Card value) override;
 };

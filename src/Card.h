@@ -2,11 +2,13 @@
 
 #include <cstdint>
 
-// A card's plain value: its face number and its side.
-typedef struct _Card {
+// A card's plain value: its face number and its side. The tag keeps the
+// name the game has always used for it.
+struct _Card {  // NOLINT(bugprone-reserved-identifier)
     std::int32_t number;
     std::int32_t type;
-} Card;
+};
+using Card = _Card;
 
 // Side codes carried in `type`.
 inline constexpr std::int32_t kOCardType = 1;

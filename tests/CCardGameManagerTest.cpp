@@ -7,12 +7,13 @@
 #include "COCard.h"
 #include "CXCard.h"
 #include "CapturedOutput.h"
+#include "CaseName.h"
 #include "TraceLines.h"
 
 namespace {
 
-constexpr int kSetNumbers[kCardSetSize] = {1, 2, 3, 4,  5,  6,  7, 8, 9, 10, 11, 12, 1,
-                                           2, 3, 4, 5,  6,  7,  8, 9, 10, 11, 12, 3};
+constexpr int kSetNumbers[kCardSetSize] = {1, 2, 3, 4, 5, 6, 7, 8, 9,  10, 11, 12, 1,
+                                           2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 3};
 
 struct Side {
     const char* name;
@@ -67,7 +68,7 @@ TEST_P(CCardGameManagerSideTest, TurnsTheTableIntoOneHeapCardOfTheSidePerEntry) 
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSides, CCardGameManagerSideTest, testing::ValuesIn(kSides),
-                         [](const testing::TestParamInfo<Side>& info) { return info.param.name; });
+                         CaseName());
 
 TEST(CCardGameManagerTest, EntriesOfAnyOtherTypeCreateNoCardAndKeepTheirSlot) {
     CCardGameManager manager;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "CaseName.h"
 #include "GameText.h"
 #include "TraceLines.h"
 
@@ -62,10 +63,7 @@ TEST_P(ReadChoiceTest, AcceptsOnlyAPositionFromOneToSix) {
     EXPECT_EQ(CCardGameWorld::readChoice(in, nextOut), GetParam().nextChoice);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, ReadChoiceTest, testing::ValuesIn(kChoiceCases),
-                         [](const testing::TestParamInfo<ChoiceCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Inputs, ReadChoiceTest, testing::ValuesIn(kChoiceCases), CaseName());
 
 TEST(ReadChoiceHugeWordTest, RejectsAWordOfManyMegabytes) {
     std::istringstream in(std::string(8 << 20, '1') + " 2\n6");

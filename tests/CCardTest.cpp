@@ -21,7 +21,9 @@ TEST(CCardTest, DefaultConstructionIsAnUnstackedBlankCardAndAnnouncesItself) {
 
 TEST(CCardTest, ConstructionFromARecordTakesItsValue) {
     std::unique_ptr<CCard> card;
-    EXPECT_EQ(captureStdout([&] { card = std::make_unique<CCard>(Card{7, kXCardType}); }),
+    EXPECT_EQ(captureStdout([&] {
+                  card = std::make_unique<CCard>(Card{7, kXCardType});
+              }),
               "CCard(Card card)\n");
     EXPECT_EQ(card->number, 7);
     EXPECT_EQ(card->type, kXCardType);
@@ -85,7 +87,7 @@ template <typename SideCard>
 class SideCardTest : public testing::Test {};
 
 using SideCards = testing::Types<COCard, CXCard>;
-TYPED_TEST_SUITE(SideCardTest, SideCards);
+TYPED_TEST_SUITE(SideCardTest, SideCards, );
 
 TYPED_TEST(SideCardTest, ConstructsAsABlankCard) {
     std::unique_ptr<CCard> card;

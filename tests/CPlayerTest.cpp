@@ -102,9 +102,9 @@ TEST_F(CPlayerTest, CardPrintOfNoCardsWritesOnlyTheHeadingAndANewline) {
 
 TEST_F(CPlayerTest, ShowCardWritesOnlyTheRowsMarkingEveryTypeButOneAsX) {
     const CCard hand[CPlayer::kHandSize] = {
-        CCard(Card{1, kOCardType}),  CCard(Card{12, kXCardType}),
+        CCard(Card{1, kOCardType}),          CCard(Card{12, kXCardType}),
         CCard(Card{0, kEmptyStackCardType}), CCard(Card{7, 0}),
-        CCard(Card{10, kOCardType}), CCard(Card{3, kXCardType})};
+        CCard(Card{10, kOCardType}),         CCard(Card{3, kXCardType})};
     EXPECT_EQ(captureStdout([&] { player->showCard(hand, CPlayer::kHandSize); }),
               "\n[ O /  1]\t[ X / 12]\t[ X /  0]\t"
               "\n[ X /  7]\t[ O / 10]\t[ X /  3]\t");
@@ -114,8 +114,8 @@ TEST_F(CPlayerTest, ShowCardWritesOnlyTheRowsMarkingEveryTypeButOneAsX) {
 TEST_F(CPlayerTest, PushCardStackPilesTheSetInOrderWithANumberedTrace) {
     std::string expected = "\n";
     for (int n = 1; n <= kCardSetSize; ++n) {
-        expected += "[" + std::to_string(n) + "]:" +
-                    pushLine(n == 1 ? nullptr : cards[n - 2], cards[n - 1]);
+        expected += "[" + std::to_string(n) +
+                    "]:" + pushLine(n == 1 ? nullptr : cards[n - 2], cards[n - 1]);
     }
     expected += "card push to stack success\n";
     EXPECT_EQ(stackCards(), expected);

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "CaseName.h"
 #include "GameTranscript.h"
 
 namespace {
@@ -30,9 +31,7 @@ std::string readFile(const std::string& path) {
 RunResult runGame(const std::string& input, const std::string& launcher = "") {
     // Unique per process, since the test runner may run tests side by side.
     const std::string base = testing::TempDir() + "cardgame_run_" + std::to_string(getpid());
-    {
-        std::ofstream(base + ".in", std::ios::binary) << input;
-    }
+    std::ofstream(base + ".in", std::ios::binary) << input;
     const std::string command = launcher + " '" CARDGAME_EXECUTABLE "' < '" + base + ".in' > '" +
                                 base + ".out' 2> '" + base + ".err'";
     const int status = std::system(command.c_str());
@@ -85,10 +84,7 @@ TEST_P(GameProcessTest, WritesTheWholeGameAndEndsWithTheRightStatus) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, GameProcessTest, testing::ValuesIn(kGameCases),
-                         [](const testing::TestParamInfo<GameCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Inputs, GameProcessTest, testing::ValuesIn(kGameCases), CaseName());
 
 enum class Relation { Greater, Equal, Less };
 
@@ -98,8 +94,9 @@ std::optional<std::pair<int, int>> positionsWith(const Deal& deal, Relation rela
         for (int j = 0; j < 6; ++j) {
             const int a = deal.hands[0][i].number;
             const int b = deal.hands[1][j].number;
-            const Relation found = a > b ? Relation::Greater : a == b ? Relation::Equal
-                                                                      : Relation::Less;
+            const Relation found = a > b    ? Relation::Greater
+                                   : a == b ? Relation::Equal
+                                            : Relation::Less;
             if (found == relation) {
                 return std::make_pair(i + 1, j + 1);
             }
@@ -137,8 +134,8 @@ TEST_P(GameResultTest, HigherNumberAttacksFirstAndATieGoesToPlayerTwo) {
 
 INSTANTIATE_TEST_SUITE_P(Comparisons, GameResultTest,
                          testing::Values(Relation::Greater, Relation::Equal, Relation::Less),
-                         [](const testing::TestParamInfo<Relation>& info) {
-                             switch (info.param) {
+                         [](const testing::TestParamInfo<Relation>& test) {
+                             switch (test.param) {
                                  case Relation::Greater:
                                      return "PlayerOneHigher";
                                  case Relation::Equal:
@@ -152,20 +149,22 @@ INSTANTIATE_TEST_SUITE_P(Comparisons, GameResultTest,
 class GameMemoryTest : public testing::TestWithParam<GameCase> {};
 
 TEST_P(GameMemoryTest, FreesEveryHeapBlockAndMakesNoMemoryError) {
-    const RunResult run = runGame(GetParam().input,
-                                  "'" VALGRIND_EXECUTABLE "' --leak-check=full --show-leak-kinds=all "
+    const RunResult run =
+        runGame(GetParam().input, "'" VALGRIND_EXECUTABLE
+                                  "' --leak-check=full --show-leak-kinds=all "
                                   "--errors-for-leak-kinds=all --error-exitcode=99");
     EXPECT_EQ(run.exitStatus, GetParam().exitStatus) << run.err;
     EXPECT_TRUE(checkTranscript(run.out, GetParam().play));
-    EXPECT_NE(run.err.find("All heap blocks were freed -- no leaks are possible"), std::string::npos)
+    EXPECT_NE(run.err.find("All heap blocks were freed -- no leaks are possible"),
+              std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("ERROR SUMMARY: 0 errors"), std::string::npos) << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, GameMemoryTest,
-    testing::Values(GameCase{"Played", "2\n5\n", chose(2, 5), 0},
-                    GameCase{"EndedByEndOfInput", "x\n", chose(std::nullopt, std::nullopt, 1), 1}),
-    [](const testing::TestParamInfo<GameCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Runs, GameMemoryTest,
+                         testing::Values(GameCase{"Played", "2\n5\n", chose(2, 5), 0},
+                                         GameCase{"EndedByEndOfInput", "x\n",
+                                                  chose(std::nullopt, std::nullopt, 1), 1}),
+                         CaseName());
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "CaseName.h"
+
 namespace {
 
 // Converts UTF-8 text to CP949 with the C library's converter, independently
@@ -57,9 +59,6 @@ TEST_P(KoreanTextTest, IsTheTextInCp949) {
     EXPECT_EQ(std::string(GetParam().bytes), toCp949(GetParam().utf8));
 }
 
-INSTANTIATE_TEST_SUITE_P(GameTexts, KoreanTextTest, testing::ValuesIn(kKoreanTexts),
-                         [](const testing::TestParamInfo<KoreanText>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(GameTexts, KoreanTextTest, testing::ValuesIn(kKoreanTexts), CaseName());
 
 }  // namespace

@@ -11,10 +11,9 @@ namespace {
 
 constexpr int kSetSize = 25;
 constexpr int kHandSize = 6;
-constexpr int kSetNumbers[kSetSize] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1,
+constexpr int kSetNumbers[kSetSize] = {1, 2, 3, 4, 5, 6, 7, 8, 9,  10, 11, 12, 1,
                                        2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 3};
-const char* const kHandHeadings[2] = {GameText::kPlayer1HandHeading,
-                                      GameText::kPlayer2HandHeading};
+const char* const kHandHeadings[2] = {GameText::kPlayer1HandHeading, GameText::kPlayer2HandHeading};
 const char* const kLabels[2] = {GameText::kPlayer1Label, GameText::kPlayer2Label};
 const char* const kPrompts[2] = {GameText::kPlayer1Prompt, GameText::kPlayer2Prompt};
 const char kCopyLine[] = "CCard(const CCard & copyCard)";
@@ -209,8 +208,7 @@ void readTranscript(TranscriptReader& reader, const Play& play, Deal& deal) {
 
 }  // namespace
 
-testing::AssertionResult checkTranscript(const std::string& output, const Play& play,
-                                         Deal* deal) {
+testing::AssertionResult checkTranscript(const std::string& output, const Play& play, Deal* deal) {
     Deal read;
     try {
         TranscriptReader reader(output);

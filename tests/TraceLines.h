@@ -8,13 +8,13 @@
 // The stack's trace lines as a reader sees them, for comparing whole traces.
 
 inline std::string pushLine(const CCard* oldTop, const CCard* newTop) {
-    return "card->nodeNext : " + formatPointer(oldTop) + "                m_top  : " +
-           formatPointer(newTop) + "\n";
+    return "card->nodeNext : " + formatPointer(oldTop) +
+           "                m_top  : " + formatPointer(newTop) + "\n";
 }
 
 inline std::string popLines(const CCard* top, const CCard* below) {
-    return "m_top           : " + formatPointer(top) + "\n" + "m_top->nodeNext : " +
-           formatPointer(below) + "\n" + "CCard(const CCard & copyCard)\n" +
+    return "m_top           : " + formatPointer(top) + "\n" +
+           "m_top->nodeNext : " + formatPointer(below) + "\n" + "CCard(const CCard & copyCard)\n" +
            "CCard(const CCard & copyCard)\n";
 }
 
