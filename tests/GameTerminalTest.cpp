@@ -1,0 +1,158 @@
+// The built game played through a pseudo-terminal, as a person plays it:
+// each answer is typed only once its prompt is on the screen.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "GameText.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(10);
+
+class TerminalGame {
+public:
+    TerminalGame() {
+        child = forkpty(&terminal, nullptr, nullptr, nullptr);
+        if (child == 0) {
+            execl(CARDGAME_EXECUTABLE, "cardgame", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+
+    ~TerminalGame() {
+        if (child > 0 && !exited) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        if (terminal >= 0) {
+            close(terminal);
+        }
+    }
+
+    TerminalGame(const TerminalGame&) = delete;
+    TerminalGame& operator=(const TerminalGame&) = delete;
+
+    bool started() const { return child > 0; }
+
+    // Waits until `text` appears on the screen after what was waited for
+    // last; false if it does not within the patience.
+    bool waitFor(const std::string& text) {
+        const auto deadline = Clock::now() + kPatience;
+        for (;;) {
+            const auto found = screen.find(text, seen);
+            if (found != std::string::npos) {
+                seen = found + text.size();
+                return true;
+            }
+            if (Clock::now() >= deadline || !readSome(deadline)) {
+                return false;
+            }
+        }
+    }
+
+    void type(const std::string& keys) {
+        ASSERT_EQ(write(terminal, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+
+    // Reads the screen to its end and returns the exit status, -1 if the
+    // game did not end by itself.
+    int waitForExit() {
+        const auto deadline = Clock::now() + kPatience;
+        while (Clock::now() < deadline && readSome(deadline)) {
+        }
+        int status = 0;
+        if (waitpid(child, &status, 0) != child) {
+            return -1;
+        }
+        exited = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    const std::string& text() const { return screen; }
+
+private:
+    // False at the end of the output or at the deadline.
+    bool readSome(Clock::time_point deadline) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd ready{terminal, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(std::max<long>(left.count(), 0))) <= 0) {
+            return false;
+        }
+        char buffer[4096];
+        const ssize_t count = read(terminal, buffer, sizeof buffer);
+        if (count <= 0) {
+            return false;  // Linux answers EIO once the game has closed the terminal.
+        }
+        screen.append(buffer, static_cast<std::size_t>(count));
+        return true;
+    }
+
+    int terminal = -1;
+    pid_t child = -1;
+    bool exited = false;
+    std::string screen;
+    std::size_t seen = 0;
+};
+
+// The terminal ends each line with a carriage return and a newline.
+std::string onScreen(const std::string& line) {
+    return line + "\r\n";
+}
+
+std::vector<int> handNumbers(const std::string& screen, const char* label) {
+    const std::regex hand(std::string(R"(\[player \d\]\r\n\r\n)") +
+                          R"(((?:\[ [OX] / [ 1-9]\d\]\t){3})\r\n((?:\[ [OX] / [ 1-9]\d\]\t){3}))");
+    const std::regex cell(R"(\[ [OX] / ([ 1-9]\d)\])");
+    std::smatch found;
+    const std::string from = screen.substr(screen.find(std::string(label) + "\r\n"));
+    std::vector<int> numbers;
+    if (std::regex_search(from, found, hand)) {
+        const std::string rows = found[1].str() + found[2].str();
+        for (auto it = std::sregex_iterator(rows.begin(), rows.end(), cell);
+             it != std::sregex_iterator(); ++it) {
+            numbers.push_back(std::stoi((*it)[1].str()));
+        }
+    }
+    return numbers;
+}
+
+TEST(GameTerminalTest, PlaysPromptByPromptAndAnnouncesTheFirstAttacker) {
+    TerminalGame game;
+    ASSERT_TRUE(game.started());
+    const std::string positions = onScreen(GameText::kPositions);
+
+    ASSERT_TRUE(game.waitFor(onScreen(GameText::kPlayer1Prompt) + positions)) << game.text();
+    game.type("7\r");
+    ASSERT_TRUE(game.waitFor(onScreen(GameText::kInvalidChoice) + positions)) << game.text();
+    game.type("2\r");
+    ASSERT_TRUE(game.waitFor(onScreen(GameText::kPlayer2Prompt) + positions)) << game.text();
+    game.type("5\r");
+    EXPECT_EQ(game.waitForExit(), 0);
+
+    const std::vector<int> hand1 = handNumbers(game.text(), GameText::kPlayer1Label);
+    const std::vector<int> hand2 = handNumbers(game.text(), GameText::kPlayer2Label);
+    ASSERT_EQ(hand1.size(), 6U);
+    ASSERT_EQ(hand2.size(), 6U);
+    const int number1 = hand1[1];
+    const int number2 = hand2[4];
+    const std::string result = number1 > number2
+                                   ? GameText::kGamer1First + std::to_string(number1) + " / " +
+                                         GameText::kGamer2Second + std::to_string(number2)
+                                   : GameText::kGamer2First + std::to_string(number2) + " / " +
+                                         GameText::kGamer1Second + std::to_string(number1);
+    EXPECT_TRUE(game.waitFor(onScreen(result))) << game.text();
+}
+
+}  // namespace
