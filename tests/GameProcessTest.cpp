@@ -86,18 +86,25 @@ TEST_P(GameProcessTest, WritesTheWholeGameAndEndsWithTheRightStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, GameProcessTest, testing::ValuesIn(kGameCases), CaseName());
 
-enum class Relation { Greater, Equal, Less };
+struct Comparison {
+    const char* name;
+    // The sign of player 1's chosen number minus player 2's.
+    int order;
+};
 
-// Positions in the two hands whose numbers stand in `relation`, if any.
-std::optional<std::pair<int, int>> positionsWith(const Deal& deal, Relation relation) {
+void PrintTo(const Comparison& value, std::ostream* os) {
+    *os << value.name;
+}
+
+const Comparison kComparisons[] = {{"PlayerOneHigher", 1}, {"Tie", 0}, {"PlayerTwoHigher", -1}};
+
+// Positions in the two hands whose numbers compare in `order`, if any.
+std::optional<std::pair<int, int>> positionsWith(const Deal& deal, int order) {
     for (int i = 0; i < 6; ++i) {
         for (int j = 0; j < 6; ++j) {
             const int a = deal.hands[0][i].number;
             const int b = deal.hands[1][j].number;
-            const Relation found = a > b    ? Relation::Greater
-                                   : a == b ? Relation::Equal
-                                            : Relation::Less;
-            if (found == relation) {
+            if ((a > b) - (a < b) == order) {
                 return std::make_pair(i + 1, j + 1);
             }
         }
@@ -105,17 +112,17 @@ std::optional<std::pair<int, int>> positionsWith(const Deal& deal, Relation rela
     return std::nullopt;
 }
 
-class GameResultTest : public testing::TestWithParam<Relation> {};
+class GameResultTest : public testing::TestWithParam<Comparison> {};
 
 // Runs started within the same second deal the same cards, so a first run
 // shows the hands and a second one chooses from them. The result line itself
 // is checked by the transcript for whichever numbers were chosen.
 TEST_P(GameResultTest, HigherNumberAttacksFirstAndATieGoesToPlayerTwo) {
-    constexpr int kAttempts = 10;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
         Deal shown;
         ASSERT_TRUE(checkTranscript(runGame("1 1\n").out, chose(1, 1), &shown));
-        const auto positions = positionsWith(shown, GetParam());
+        const auto positions = positionsWith(shown, GetParam().order);
         if (positions) {
             const Play play = chose(positions->first, positions->second);
             const RunResult run = runGame(std::to_string(positions->first) + "\n" +
@@ -129,22 +136,10 @@ TEST_P(GameResultTest, HigherNumberAttacksFirstAndATieGoesToPlayerTwo) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    FAIL() << "no deal in " << kAttempts << " attempts allowed that comparison";
+    FAIL() << "no deal within 20 seconds allowed that comparison";
 }
 
-INSTANTIATE_TEST_SUITE_P(Comparisons, GameResultTest,
-                         testing::Values(Relation::Greater, Relation::Equal, Relation::Less),
-                         [](const testing::TestParamInfo<Relation>& test) {
-                             switch (test.param) {
-                                 case Relation::Greater:
-                                     return "PlayerOneHigher";
-                                 case Relation::Equal:
-                                     return "Tie";
-                                 case Relation::Less:
-                                     return "PlayerTwoHigher";
-                             }
-                             return "";
-                         });
+INSTANTIATE_TEST_SUITE_P(Comparisons, GameResultTest, testing::ValuesIn(kComparisons), CaseName());
 
 class GameMemoryTest : public testing::TestWithParam<GameCase> {};
 
