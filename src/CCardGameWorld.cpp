@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iostream>
 #include <limits>
-#include <string>
 
 #include "ConsoleOutput.h"
 #include "GameText.h"
