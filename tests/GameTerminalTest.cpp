@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GameText.h"
+#include "GameTranscript.h"
 
 namespace {
 
@@ -145,13 +146,7 @@ TEST(GameTerminalTest, PlaysPromptByPromptAndAnnouncesTheFirstAttacker) {
     const std::vector<int> hand2 = handNumbers(game.text(), GameText::kPlayer2Label);
     ASSERT_EQ(hand1.size(), 6U);
     ASSERT_EQ(hand2.size(), 6U);
-    const int number1 = hand1[1];
-    const int number2 = hand2[4];
-    const std::string result = number1 > number2
-                                   ? GameText::kGamer1First + std::to_string(number1) + " / " +
-                                         GameText::kGamer2Second + std::to_string(number2)
-                                   : GameText::kGamer2First + std::to_string(number2) + " / " +
-                                         GameText::kGamer1Second + std::to_string(number1);
+    const std::string result = resultLine(hand1[1], hand2[4]);
     EXPECT_TRUE(game.waitFor(onScreen(result))) << game.text();
 }
 

@@ -196,17 +196,20 @@ void readTranscript(TranscriptReader& reader, const Play& play, Deal& deal) {
 
     const int number1 = deal.hands[0][*play.choices[0] - 1].number;
     const int number2 = deal.hands[1][*play.choices[1] - 1].number;
-    if (number1 > number2) {
-        reader.line(GameText::kGamer1First + std::to_string(number1) + " / " +
-                    GameText::kGamer2Second + std::to_string(number2));
-    } else {
-        reader.line(GameText::kGamer2First + std::to_string(number2) + " / " +
-                    GameText::kGamer1Second + std::to_string(number1));
-    }
+    reader.line(resultLine(number1, number2));
     reader.end();
 }
 
 }  // namespace
+
+std::string resultLine(int number1, int number2) {
+    if (number1 > number2) {
+        return GameText::kGamer1First + std::to_string(number1) + " / " + GameText::kGamer2Second +
+               std::to_string(number2);
+    }
+    return GameText::kGamer2First + std::to_string(number2) + " / " + GameText::kGamer1Second +
+           std::to_string(number1);
+}
 
 testing::AssertionResult checkTranscript(const std::string& output, const Play& play, Deal* deal) {
     Deal read;

@@ -34,5 +34,9 @@ struct Deal {
     }
 };
 
+// The result line for the two chosen numbers: the higher one attacks first,
+// and player 2 does on a tie.
+std::string resultLine(int number1, int number2);
+
 testing::AssertionResult checkTranscript(const std::string& output, const Play& play,
                                          Deal* deal = nullptr);
