@@ -1,8 +1,11 @@
 #include "CCardGameWorld.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
-#include <limits>
+#include <variant>
 
 #include "ConsoleOutput.h"
 #include "GameText.h"
@@ -31,35 +34,6 @@ bool isEnd(Traits::int_type c) {
     return Traits::eq_int_type(c, Traits::eof());
 }
 
-// Reads the next whitespace-separated word and leaves the character that ends
-// it unread. Returns the position it names, 0 for any word that names none,
-// or nothing at the end of input. Only the value is kept, so a word of any
-// length costs no memory.
-std::optional<int> readPositionWord(std::istream& in) {
-    Traits::int_type c = in.peek();
-    while (!isEnd(c) && isBlank(c)) {
-        in.get();
-        c = in.peek();
-    }
-    if (isEnd(c)) {
-        return std::nullopt;
-    }
-    constexpr int kPastLastPosition = CPlayer::kHandSize + 1;
-    bool onlyDigits = true;
-    int value = 0;
-    while (!isEnd(c) && !isBlank(c)) {
-        in.get();
-        if (c >= '0' && c <= '9') {
-            value = std::min(value * 10 + (c - '0'), kPastLastPosition);
-        } else {
-            onlyDigits = false;
-        }
-        c = in.peek();
-    }
-    const bool isPosition = onlyDigits && value >= 1 && value <= CPlayer::kHandSize;
-    return isPosition ? value : 0;
-}
-
 void preparePlayer(CPlayer& player) {
     player.cardShuffle();
     player.cardPrint(kCardSetSize);
@@ -67,19 +41,41 @@ void preparePlayer(CPlayer& player) {
     player.getSixCard();
 }
 
-std::optional<int> showHandAndAskChoice(const CPlayer& player, const Seat& seat) {
+GameOutcome reportOutputFailure() {
+    std::cerr << "The game could not write to standard output: " << std::strerror(outputError())
+              << std::endl;
+    return GameOutcome::kFailed;
+}
+
+// A choice, or why there is none.
+using Answer = std::variant<int, GameOutcome>;
+
+Answer showHandAndAskChoice(const CPlayer& player, const Seat& seat) {
     writeLine(seat.handHeading);
     writeLine(seat.label);
     player.showCard(player.getHand(), CPlayer::kHandSize);
     writeNewline();
     writeLine(seat.prompt);
     writeLine(GameText::kPositions);
-    std::optional<int> choice = CCardGameWorld::readChoice(std::cin, std::cout);
-    if (!choice) {
-        std::cerr << "No choice was entered for " << seat.name
-                  << " before the end of input; the game cannot be decided." << std::endl;
+    if (outputError() != 0) {
+        return reportOutputFailure();
     }
-    return choice;
+    const std::optional<int> choice = CCardGameWorld::readChoice(std::cin, std::cout);
+    const int readError = errno;
+    if (choice) {
+        return *choice;
+    }
+    if (outputError() != 0) {
+        return reportOutputFailure();
+    }
+    if (std::ferror(stdin) != 0) {
+        std::cerr << "The game could not read standard input: " << std::strerror(readError)
+                  << std::endl;
+        return GameOutcome::kFailed;
+    }
+    std::cerr << "No choice was entered for " << seat.name
+              << " before the end of input; the game cannot be decided." << std::endl;
+    return GameOutcome::kInputEnded;
 }
 
 int chosenNumber(const CPlayer& player, int position) {
@@ -89,43 +85,71 @@ int chosenNumber(const CPlayer& player, int position) {
 void writeResult(const char* firstLabel, int firstNumber, const char* secondLabel,
                  int secondNumber) {
     std::cout << firstLabel << firstNumber << GameText::kResultSeparator << secondLabel
-              << secondNumber << std::endl;
+              << secondNumber;
+    endLine();
 }
 
 }  // namespace
 
-bool CCardGameWorld::cardGameRun(CPlayer& player1, CPlayer& player2) const {
+GameOutcome CCardGameWorld::cardGameRun(CPlayer& player1, CPlayer& player2) const {
     preparePlayer(player1);
     preparePlayer(player2);
 
-    const std::optional<int> choice1 = showHandAndAskChoice(player1, kSeat1);
-    if (!choice1) {
-        return false;
+    const Answer choice1 = showHandAndAskChoice(player1, kSeat1);
+    if (const auto* ended = std::get_if<GameOutcome>(&choice1)) {
+        return *ended;
     }
     writeNewline();
-    const std::optional<int> choice2 = showHandAndAskChoice(player2, kSeat2);
-    if (!choice2) {
-        return false;
+    const Answer choice2 = showHandAndAskChoice(player2, kSeat2);
+    if (const auto* ended = std::get_if<GameOutcome>(&choice2)) {
+        return *ended;
     }
 
-    const int number1 = chosenNumber(player1, *choice1);
-    const int number2 = chosenNumber(player2, *choice2);
+    const int number1 = chosenNumber(player1, std::get<int>(choice1));
+    const int number2 = chosenNumber(player2, std::get<int>(choice2));
     if (number1 > number2) {
         writeResult(GameText::kGamer1First, number1, GameText::kGamer2Second, number2);
     } else {
         writeResult(GameText::kGamer2First, number2, GameText::kGamer1Second, number1);
     }
-    return true;
+    return outputError() != 0 ? reportOutputFailure() : GameOutcome::kDecided;
 }
 
 std::optional<int> CCardGameWorld::readChoice(std::istream& in, std::ostream& out) {
+    std::streambuf& input = *in.rdbuf();
+    constexpr int kPastLastPosition = CPlayer::kHandSize + 1;
     for (;;) {
-        const std::optional<int> position = readPositionWord(in);
-        if (!position || *position != 0) {
-            return position;
+        Traits::int_type c = input.sbumpc();
+        while (isBlank(c)) {
+            c = input.sbumpc();
         }
-        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        if (isEnd(c)) {
+            in.setstate(std::ios::eofbit);
+            return std::nullopt;
+        }
+        bool onlyDigits = true;
+        int value = 0;
+        for (; !isEnd(c) && !isBlank(c); c = input.sbumpc()) {
+            if (c >= '0' && c <= '9') {
+                value = std::min(value * 10 + (c - '0'), kPastLastPosition);
+            } else {
+                onlyDigits = false;
+            }
+        }
+        if (onlyDigits && value >= 1 && value <= CPlayer::kHandSize) {
+            return value;
+        }
+        while (!isEnd(c) && c != '\n') {
+            c = input.sbumpc();
+        }
         out << GameText::kInvalidChoice << std::endl;
         out << GameText::kPositions << std::endl;
+        if (isEnd(c)) {
+            in.setstate(std::ios::eofbit);
+            return std::nullopt;
+        }
+        if (!out) {
+            return std::nullopt;
+        }
     }
 }

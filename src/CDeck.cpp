@@ -23,7 +23,8 @@ void CDeck<CardPointer>::push(CardPointer card) {
     card->nodeNext = oldTop;
     m_top = card;
     std::cout << "card->nodeNext : " << formatPointer(oldTop)
-              << "                m_top  : " << formatPointer(m_top) << std::endl;
+              << "                m_top  : " << formatPointer(m_top);
+    endLine();
 }
 
 template <typename CardPointer>
@@ -36,8 +37,10 @@ typename CDeck<CardPointer>::value_type CDeck<CardPointer>::pop() {
         // compiler instead of being elided.
         return value_type(emptyStackCard);
     }
-    std::cout << "m_top           : " << formatPointer(m_top) << std::endl;
-    std::cout << "m_top->nodeNext : " << formatPointer(m_top->nodeNext) << std::endl;
+    std::cout << "m_top           : " << formatPointer(m_top);
+    endLine();
+    std::cout << "m_top->nodeNext : " << formatPointer(m_top->nodeNext);
+    endLine();
 
     value_type drawn(*m_top);
     drawn.nodeNext = nullptr;

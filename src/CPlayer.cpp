@@ -34,7 +34,8 @@ CPlayer::CPlayer(CCard** cards) : m_score(0), m_cards() {
     }
     for (const CCard* card : m_cards) {
         std::cout << " Player card number : " << card->number
-                  << " / Player card type : " << card->type << std::endl;
+                  << " / Player card type : " << card->type;
+        endLine();
     }
     writeNewline();
 }
