@@ -25,8 +25,10 @@ void PrintTo(const ChoiceCase& value, std::ostream* os) {
     *os << value.name;
 }
 
+// The Korean notice is checked against its text on its own; the positions are
+// spelled out here.
 const std::string kRejection =
-    std::string(GameText::kInvalidChoice) + "\n" + GameText::kPositions + "\n";
+    std::string(GameText::kInvalidChoice) + "\n" + "[1] [2] [3] [4] [5] [6]\n";
 
 const ChoiceCase kChoiceCases[] = {
     {"PlainPosition", "3\n", 3, 0, std::nullopt},
@@ -41,6 +43,7 @@ const ChoiceCase kChoiceCases[] = {
     {"TrailingLetter", "3x\n5\n", 5, 1, std::nullopt},
     {"Fraction", "0.5\n5\n", 5, 1, std::nullopt},
     {"Letters", "abc\n5\n", 5, 1, std::nullopt},
+    {"WrapsToAPositionPastTwoToThe32nd", "4294967297\n5\n", 5, 1, std::nullopt},
     {"TooLargeForAnyInteger", "99999999999999999999999999999999999999\n5\n", 5, 1, std::nullopt},
     {"NonAsciiBytes", "\xbc\xb1\n5\n", 5, 1, std::nullopt},
     {"RestOfARejectedLineIsDropped", "abc 3 4\n5 6\n", 5, 1, 6},

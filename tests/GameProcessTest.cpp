@@ -1,42 +1,62 @@
 // The built game run as a separate process, with real standard input and its
 // real standard output, standard error and exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
 #include "CaseName.h"
 #include "GameTranscript.h"
+#include "ProgramRun.h"
 
 namespace {
 
-struct RunResult {
-    int exitStatus;
-    std::string out;
-    std::string err;
-};
+const std::vector<std::string> kDirectly;
+// A preloaded allocator must stay in place: valgrind would otherwise take over
+// every `operator new` it finds.
+const std::vector<std::string> kUnderValgrind = {
+    VALGRIND_EXECUTABLE,     "--leak-check=full",
+    "--show-leak-kinds=all", "--errors-for-leak-kinds=all",
+    "--error-exitcode=99",   "--soname-synonyms=somalloc=nouserintercepts"};
 
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
+ProgramSetup gameSetup(const std::vector<std::string>& launcher = kDirectly) {
+    ProgramSetup setup;
+    setup.command = launcher;
+    setup.command.push_back(CARDGAME_EXECUTABLE);
+    return setup;
 }
 
-RunResult runGame(const std::string& input, const std::string& launcher = "") {
-    // Unique per process, since the test runner may run tests side by side.
-    const std::string base = testing::TempDir() + "cardgame_run_" + std::to_string(getpid());
-    std::ofstream(base + ".in", std::ios::binary) << input;
-    const std::string command = launcher + " '" CARDGAME_EXECUTABLE "' < '" + base + ".in' > '" +
-                                base + ".out' 2> '" + base + ".err'";
-    const int status = std::system(command.c_str());
-    const int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return {exitStatus, readFile(base + ".out"), readFile(base + ".err")};
+ProgramRun runGame(const std::string& input) {
+    ProgramSetup setup = gameSetup();
+    setup.input = input;
+    return runProgram(setup);
+}
+
+// Runs under valgrind with its report in a file of its own, so that the
+// game's standard error stays as the game wrote it.
+struct ValgrindRun {
+    ProgramRun run;
+    std::string report;
+};
+
+ValgrindRun runUnderValgrind(ProgramSetup setup) {
+    const std::string reportPath = temporaryPath("valgrind");
+    setup.command.insert(setup.command.begin() + 1, "--log-file=" + reportPath);
+    setup.patience = std::chrono::seconds(120);
+    ValgrindRun result;
+    result.run = runProgram(setup);
+    result.report = readFile(reportPath);
+    return result;
+}
+
+void expectEverythingFreed(const ValgrindRun& valgrind) {
+    EXPECT_NE(valgrind.report.find("All heap blocks were freed -- no leaks are possible"),
+              std::string::npos)
+        << valgrind.report;
+    EXPECT_NE(valgrind.report.find("ERROR SUMMARY: 0 errors"), std::string::npos)
+        << valgrind.report;
 }
 
 struct GameCase {
@@ -44,6 +64,7 @@ struct GameCase {
     std::string input;
     Play play;
     int exitStatus;
+    std::string errorOutput;
 };
 
 void PrintTo(const GameCase& value, std::ostream* os) {
@@ -60,28 +81,28 @@ Play chose(std::optional<int> first, std::optional<int> second, int rejections1 
     return play;
 }
 
+std::string noChoiceLine(int player) {
+    return "No choice was entered for player " + std::to_string(player) +
+           " before the end of input; the game cannot be decided.\n";
+}
+
 const GameCase kGameCases[] = {
-    {"OneChoicePerLine", "1\n6\n", chose(1, 6), 0},
-    {"BothChoicesOnOneLine", "6 1", chose(6, 1), 0},
-    {"RejectedWordsFirst", "abc\n0 7\n3\n+2 -1\n2\n", chose(3, 2, 2, 1), 0},
-    {"NoInput", "", chose(std::nullopt, std::nullopt), 1},
-    {"InputEndsBeforePlayerTwo", "4\n", chose(4, std::nullopt), 1},
-    {"InputEndsAfterARejection", "4\n9999999999999999999999", chose(4, std::nullopt, 0, 1), 1},
+    {"OneChoicePerLine", "1\n6\n", chose(1, 6), 0, ""},
+    {"BothChoicesOnOneLine", "6 1", chose(6, 1), 0, ""},
+    {"RejectedWordsFirst", "abc\n0 7\n3\n+2 -1\n2\n", chose(3, 2, 2, 1), 0, ""},
+    {"NoInput", "", chose(std::nullopt, std::nullopt), 1, noChoiceLine(1)},
+    {"InputEndsBeforePlayerTwo", "4\n", chose(4, std::nullopt), 1, noChoiceLine(2)},
+    {"InputEndsAfterARejection", "4\n9999999999999999999999", chose(4, std::nullopt, 0, 1), 1,
+     noChoiceLine(2)},
 };
 
 class GameProcessTest : public testing::TestWithParam<GameCase> {};
 
 TEST_P(GameProcessTest, WritesTheWholeGameAndEndsWithTheRightStatus) {
-    const RunResult run = runGame(GetParam().input);
+    const ProgramRun run = runGame(GetParam().input);
     EXPECT_TRUE(checkTranscript(run.out, GetParam().play));
     EXPECT_EQ(run.exitStatus, GetParam().exitStatus);
-    if (GetParam().exitStatus == 0) {
-        EXPECT_EQ(run.err, "");
-    } else {
-        EXPECT_NE(run.err.find("No choice was entered"), std::string::npos) << run.err;
-        EXPECT_EQ(run.err.back(), '\n');
-        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "more than one line: " << run.err;
-    }
+    EXPECT_EQ(run.err, GetParam().errorOutput);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, GameProcessTest, testing::ValuesIn(kGameCases), CaseName());
@@ -125,8 +146,8 @@ TEST_P(GameResultTest, HigherNumberAttacksFirstAndATieGoesToPlayerTwo) {
         const auto positions = positionsWith(shown, GetParam().order);
         if (positions) {
             const Play play = chose(positions->first, positions->second);
-            const RunResult run = runGame(std::to_string(positions->first) + "\n" +
-                                          std::to_string(positions->second) + "\n");
+            const ProgramRun run = runGame(std::to_string(positions->first) + "\n" +
+                                           std::to_string(positions->second) + "\n");
             Deal played;
             ASSERT_TRUE(checkTranscript(run.out, play, &played));
             if (played == shown) {
@@ -141,25 +162,161 @@ TEST_P(GameResultTest, HigherNumberAttacksFirstAndATieGoesToPlayerTwo) {
 
 INSTANTIATE_TEST_SUITE_P(Comparisons, GameResultTest, testing::ValuesIn(kComparisons), CaseName());
 
-class GameMemoryTest : public testing::TestWithParam<GameCase> {};
+class GameUnderValgrindTest : public testing::TestWithParam<GameCase> {};
 
-TEST_P(GameMemoryTest, FreesEveryHeapBlockAndMakesNoMemoryError) {
-    const RunResult run =
-        runGame(GetParam().input, "'" VALGRIND_EXECUTABLE
-                                  "' --leak-check=full --show-leak-kinds=all "
-                                  "--errors-for-leak-kinds=all --error-exitcode=99");
-    EXPECT_EQ(run.exitStatus, GetParam().exitStatus) << run.err;
-    EXPECT_TRUE(checkTranscript(run.out, GetParam().play));
-    EXPECT_NE(run.err.find("All heap blocks were freed -- no leaks are possible"),
-              std::string::npos)
-        << run.err;
-    EXPECT_NE(run.err.find("ERROR SUMMARY: 0 errors"), std::string::npos) << run.err;
+TEST_P(GameUnderValgrindTest, FreesEveryHeapBlockAndMakesNoMemoryError) {
+    ProgramSetup setup = gameSetup(kUnderValgrind);
+    setup.input = GetParam().input;
+    const ValgrindRun valgrind = runUnderValgrind(setup);
+    EXPECT_EQ(valgrind.run.exitStatus, GetParam().exitStatus);
+    EXPECT_TRUE(checkTranscript(valgrind.run.out, GetParam().play));
+    EXPECT_EQ(valgrind.run.err, GetParam().errorOutput);
+    expectEverythingFreed(valgrind);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, GameMemoryTest,
-                         testing::Values(GameCase{"Played", "2\n5\n", chose(2, 5), 0},
+INSTANTIATE_TEST_SUITE_P(Runs, GameUnderValgrindTest,
+                         testing::Values(GameCase{"Played", "2\n5\n", chose(2, 5), 0, ""},
                                          GameCase{"EndedByEndOfInput", "x\n",
-                                                  chose(std::nullopt, std::nullopt, 1), 1}),
+                                                  chose(std::nullopt, std::nullopt, 1), 1,
+                                                  noChoiceLine(1)}),
                          CaseName());
+
+// Makes the game's allocations by `new` fail from the numbered one on, as
+// they do when memory is exhausted.
+std::vector<std::string> allocationsFailingFrom(int allocation) {
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    // The sanitizer runtime must otherwise be the first library loaded.
+    return {"LD_PRELOAD=" FAILING_ALLOCATOR, "FAIL_ALLOCATION_FROM=" + std::to_string(allocation),
+            std::string("ASAN_OPTIONS=") + (sanitizerOptions ? sanitizerOptions : "") +
+                ":verify_asan_link_order=0"};
+}
+
+const char kOutOfMemoryLine[] = "The game ran out of memory: Cannot allocate memory\n";
+
+struct FailureCase {
+    const char* name;
+    InputSource inputSource;
+    OutputSink outputSink;
+    bool errorClosed;
+    std::vector<std::string> environment;
+    // Empty when standard error is closed.
+    std::string errorOutput;
+};
+
+void PrintTo(const FailureCase& value, std::ostream* os) {
+    *os << value.name;
+}
+
+// Wherever output fails, the input is a pipe that never ends: a game that
+// waited for a choice would be stopped by the runner and fail the test.
+const FailureCase kFailureCases[] = {
+    {"OutputToAFullDevice",
+     InputSource::kPipeWithNoInput,
+     OutputSink::kFullDevice,
+     false,
+     {},
+     "The game could not write to standard output: No space left on device\n"},
+    {"OutputClosed",
+     InputSource::kPipeWithNoInput,
+     OutputSink::kClosed,
+     false,
+     {},
+     "The game could not write to standard output: Bad file descriptor\n"},
+    {"OutputAndErrorClosed", InputSource::kPipeWithNoInput, OutputSink::kClosed, true, {}, ""},
+    {"OutputReaderGoneWithSigpipeIgnored",
+     InputSource::kPipeWithNoInput,
+     OutputSink::kReaderGone,
+     false,
+     {},
+     "The game could not write to standard output: Broken pipe\n"},
+    {"InputIsADirectory",
+     InputSource::kDirectory,
+     OutputSink::kCaptured,
+     false,
+     {},
+     "The game could not read standard input: Is a directory\n"},
+    {"FirstCardAllocationFails", InputSource::kText, OutputSink::kCaptured, false,
+     allocationsFailingFrom(1), kOutOfMemoryLine},
+    {"FirstXCardAllocationFails", InputSource::kText, OutputSink::kCaptured, false,
+     allocationsFailingFrom(26), kOutOfMemoryLine},
+    {"LastCardAllocationFails", InputSource::kText, OutputSink::kCaptured, false,
+     allocationsFailingFrom(50), kOutOfMemoryLine},
+};
+
+ProgramSetup failureSetup(const FailureCase& failure, const std::vector<std::string>& launcher) {
+    ProgramSetup setup = gameSetup(launcher);
+    setup.input = "1 6\n";
+    setup.inputSource = failure.inputSource;
+    setup.outputSink = failure.outputSink;
+    setup.errorClosed = failure.errorClosed;
+    setup.environment = failure.environment;
+    return setup;
+}
+
+class GameFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(GameFailureTest, StopsWithStatusTwoAndOneLineSayingWhy) {
+    const ProgramRun run = runProgram(failureSetup(GetParam(), kDirectly));
+    EXPECT_FALSE(run.timedOut) << "the game waited for input after its output had failed";
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.err, GetParam().errorOutput);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, GameFailureTest, testing::ValuesIn(kFailureCases), CaseName());
+
+class GameFailureUnderValgrindTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(GameFailureUnderValgrindTest, StillFreesEveryHeapBlock) {
+    const ValgrindRun valgrind = runUnderValgrind(failureSetup(GetParam(), kUnderValgrind));
+    EXPECT_FALSE(valgrind.run.timedOut);
+    EXPECT_EQ(valgrind.run.exitStatus, 2);
+    EXPECT_EQ(valgrind.run.err, GetParam().errorOutput);
+    expectEverythingFreed(valgrind);
+}
+
+// Valgrind opens files of its own as it starts, so a standard output closed
+// before it starts is not closed for the game; the sanitizer build checks
+// those cases for leaks instead.
+std::vector<FailureCase> failuresValgrindCanRun() {
+    std::vector<FailureCase> cases;
+    for (const FailureCase& failure : kFailureCases) {
+        if (failure.outputSink != OutputSink::kClosed) {
+            cases.push_back(failure);
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, GameFailureUnderValgrindTest,
+                         testing::ValuesIn(failuresValgrindCanRun()), CaseName());
+
+TEST(GameFailureTest, UnreadableInputLeavesTheTraceUpToTheFirstPrompt) {
+    ProgramSetup setup = gameSetup();
+    setup.inputSource = InputSource::kDirectory;
+    EXPECT_TRUE(checkTranscript(runProgram(setup).out, chose(std::nullopt, std::nullopt)));
+}
+
+// Every one of the game's allocations, failed in turn, stops the game cleanly
+// with only the cards made so far announced; past the last one, it plays on.
+TEST(GameOutOfMemoryTest, EveryAllocationCanFailWithoutACrashOrALeak) {
+    constexpr int kCards = 50;
+    std::string expectedOutput = "Memory Leak? 0\n";
+    for (int allocation = 1; allocation <= kCards + 1; ++allocation) {
+        ProgramSetup setup = gameSetup();
+        setup.input = "1 6\n";
+        setup.environment = allocationsFailingFrom(allocation);
+        const ProgramRun run = runProgram(setup);
+        if (allocation > kCards) {
+            EXPECT_TRUE(checkTranscript(run.out, chose(1, 6)));
+            EXPECT_EQ(run.exitStatus, 0);
+            break;
+        }
+        SCOPED_TRACE("allocation " + std::to_string(allocation));
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.err, kOutOfMemoryLine);
+        EXPECT_EQ(run.out, expectedOutput);
+        expectedOutput += "CCard()\n";
+    }
+}
 
 }  // namespace

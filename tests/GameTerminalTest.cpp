@@ -20,6 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(10);
+constexpr char kPositions[] = "[1] [2] [3] [4] [5] [6]";
 
 class TerminalGame {
 public:
@@ -132,7 +133,7 @@ std::vector<int> handNumbers(const std::string& screen, const char* label) {
 TEST(GameTerminalTest, PlaysPromptByPromptAndAnnouncesTheFirstAttacker) {
     TerminalGame game;
     ASSERT_TRUE(game.started());
-    const std::string positions = onScreen(GameText::kPositions);
+    const std::string positions = onScreen(kPositions);
 
     ASSERT_TRUE(game.waitFor(onScreen(GameText::kPlayer1Prompt) + positions)) << game.text();
     game.type("7\r");
@@ -142,8 +143,8 @@ TEST(GameTerminalTest, PlaysPromptByPromptAndAnnouncesTheFirstAttacker) {
     game.type("5\r");
     EXPECT_EQ(game.waitForExit(), 0);
 
-    const std::vector<int> hand1 = handNumbers(game.text(), GameText::kPlayer1Label);
-    const std::vector<int> hand2 = handNumbers(game.text(), GameText::kPlayer2Label);
+    const std::vector<int> hand1 = handNumbers(game.text(), "[player 1]");
+    const std::vector<int> hand2 = handNumbers(game.text(), "[player 2]");
     ASSERT_EQ(hand1.size(), 6U);
     ASSERT_EQ(hand2.size(), 6U);
     const std::string result = resultLine(hand1[1], hand2[4]);

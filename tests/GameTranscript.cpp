@@ -14,9 +14,10 @@ constexpr int kHandSize = 6;
 constexpr int kSetNumbers[kSetSize] = {1, 2, 3, 4, 5, 6, 7, 8, 9,  10, 11, 12, 1,
                                        2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 3};
 const char* const kHandHeadings[2] = {GameText::kPlayer1HandHeading, GameText::kPlayer2HandHeading};
-const char* const kLabels[2] = {GameText::kPlayer1Label, GameText::kPlayer2Label};
+const char* const kLabels[2] = {"[player 1]", "[player 2]"};
 const char* const kPrompts[2] = {GameText::kPlayer1Prompt, GameText::kPlayer2Prompt};
 const char kCopyLine[] = "CCard(const CCard & copyCard)";
+const char kPositions[] = "[1] [2] [3] [4] [5] [6]";
 
 class TranscriptReader {
 public:
@@ -180,10 +181,10 @@ void readTranscript(TranscriptReader& reader, const Play& play, Deal& deal) {
             reader.fail("the hand is not the last six cards of the listing, last first");
         }
         reader.line(kPrompts[p]);
-        reader.line(GameText::kPositions);
+        reader.line(kPositions);
         for (int r = 0; r < play.rejections[p]; ++r) {
             reader.line(GameText::kInvalidChoice);
-            reader.line(GameText::kPositions);
+            reader.line(kPositions);
         }
         if (!play.choices[p]) {
             reader.end();

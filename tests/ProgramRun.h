@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+// Runs a program as a separate process with its standard streams wired as a
+// test asks, and collects what it wrote and how it ended.
+
+enum class InputSource {
+    kText,             // `input`, from a file
+    kDirectory,        // a directory, which cannot be read
+    kPipeWithNoInput,  // a pipe kept open and empty until the program ends
+};
+
+enum class OutputSink {
+    kCaptured,    // a file, read back afterwards
+    kFullDevice,  // /dev/full
+    kClosed,      // no descriptor at all
+    kReaderGone,  // a pipe whose reader has closed, with SIGPIPE ignored
+};
+
+struct ProgramSetup {
+    std::vector<std::string> command;
+    std::string input;
+    InputSource inputSource = InputSource::kText;
+    OutputSink outputSink = OutputSink::kCaptured;
+    bool errorClosed = false;
+    // NAME=value entries added to the program's environment.
+    std::vector<std::string> environment;
+    std::chrono::seconds patience{20};
+};
+
+struct ProgramRun {
+    // The exit status, or -1 when a signal ended the program.
+    int exitStatus = -1;
+    bool timedOut = false;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun runProgram(const ProgramSetup& setup);
+
+// A file path unique to this test process, under the test runner's
+// temporary folder.
+std::string temporaryPath(const std::string& name);
+
+std::string readFile(const std::string& path);
