@@ -6,17 +6,11 @@
 #include <string>
 #include <vector>
 
-// What a whole run of the game wrote, checked line by line against the rules
-// of the game and its trace. Pointer values are free, but each one must name
-// the card the trace says it names.
+#include "TraceSummary.h"
 
-struct CardCell {
-    char mark;
-    int number;
-    bool operator==(const CardCell& other) const {
-        return mark == other.mark && number == other.number;
-    }
-};
+// Checks what a whole run of the game wrote against the game's rules, with
+// the same checker a user runs on a saved trace, and against what the
+// players typed.
 
 // What the players typed, as the game should have understood it.
 struct Play {

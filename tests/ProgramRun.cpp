@@ -76,6 +76,11 @@ std::string readFile(const std::string& path) {
     return content.str();
 }
 
+bool runningInCi() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string(ci) == "true";
+}
+
 ProgramRun runProgram(const ProgramSetup& setup) {
     const std::string inputPath = temporaryPath("in");
     const std::string outputPath = temporaryPath("out");

@@ -46,3 +46,7 @@ ProgramRun runProgram(const ProgramSetup& setup);
 std::string temporaryPath(const std::string& name);
 
 std::string readFile(const std::string& path);
+
+// True when CI is set: there a tool a test needs must be present, where a
+// developer's test may skip without it.
+bool runningInCi();

@@ -1,0 +1,29 @@
+// Feeds arbitrary bytes to the trace checker, with the text writer watching
+// every line it accepts, and draws the graph of whatever it finds consistent.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "AnnotatedText.h"
+#include "StackGraph.h"
+#include "TraceChecker.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    std::ostringstream text;
+    TraceChecker checker;
+    AnnotatedText annotated(checker, text);
+    checker.observeLines([&annotated](const std::string& line) { annotated.write(line); });
+    const TraceVerdict verdict = checker.check(in);
+    const bool consistent = verdict.status == TraceVerdict::Status::kConsistent;
+    // Every verdict but a consistent one names what is wrong.
+    if (consistent == !verdict.message.empty()) {
+        __builtin_trap();
+    }
+    if (consistent) {
+        std::ostringstream graph;
+        StackGraph(verdict.summary).write(graph);
+    }
+    return 0;
+}

@@ -1,0 +1,118 @@
+// cardgame-trace: reads back a saved trace of the card game.
+//   check [FILE]  exit 0 when the trace keeps the game's rules, else 1 and
+//                 the first rule broken with its line number
+//   text [FILE]   the trace in UTF-8, each pointer followed by its card
+//   dot [FILE]    a Graphviz graph of both players' stacks
+// Standard input when FILE is missing or "-". Status 2 for input that is
+// not a trace or cannot be read, for a bad command line, and when the
+// output cannot be written.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "AnnotatedText.h"
+#include "StackGraph.h"
+#include "TraceChecker.h"
+
+namespace {
+
+constexpr int kConsistent = 0;
+constexpr int kInconsistent = 1;
+constexpr int kUnusable = 2;
+
+constexpr char kUsage[] =
+    "usage: cardgame-trace check|text|dot [FILE]\n"
+    "  check  exit 0 when the saved trace keeps the game's rules, else name the first\n"
+    "         rule broken and its line and exit 1\n"
+    "  text   the trace in UTF-8, each pointer followed by the card it names\n"
+    "  dot    a Graphviz graph of both players' stacks, e.g.\n"
+    "         cardgame-trace dot run.txt | dot -Tsvg > stacks.svg\n"
+    "FILE is a trace the game wrote (CP949, LF or CRLF line ends); standard input\n"
+    "when it is missing or \"-\".\n";
+
+std::string describe(const TraceSummary& summary) {
+    std::string text = std::to_string(summary.lineCount) + " lines";
+    if (summary.endedBeforePlayer != 0) {
+        return text + "; the input ended before player " +
+               std::to_string(summary.endedBeforePlayer) + " chose";
+    }
+    const int number1 = *summary.chosenNumbers[0];
+    const int number2 = *summary.chosenNumbers[1];
+    return text + "; player 1 chose " + std::to_string(number1) + ", player 2 chose " +
+           std::to_string(number2) + "; player " + (number1 > number2 ? "1" : "2") +
+           " attacks first";
+}
+
+int report(const TraceVerdict& verdict, const std::string& source) {
+    switch (verdict.status) {
+        case TraceVerdict::Status::kConsistent:
+            return kConsistent;
+        case TraceVerdict::Status::kInconsistent:
+            std::cerr << "cardgame-trace: " << source << ": line " << verdict.line << ": "
+                      << verdict.message << '\n';
+            return kInconsistent;
+        case TraceVerdict::Status::kNotATrace:
+            break;
+    }
+    std::cerr << "cardgame-trace: " << source << ": "
+              << (verdict.line > 0 ? "line " + std::to_string(verdict.line) + ": " : "")
+              << verdict.message << '\n';
+    return kUnusable;
+}
+
+// Output that did not reach its destination is no success.
+int finish(int status) {
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "cardgame-trace: cannot write to standard output: " << std::strerror(errno)
+                  << '\n';
+        return kUnusable;
+    }
+    return status;
+}
+
+int run(const std::string& command, std::istream& in, const std::string& source) {
+    if (command == "check") {
+        TraceChecker checker;
+        const TraceVerdict verdict = checker.check(in);
+        if (verdict.status == TraceVerdict::Status::kConsistent) {
+            std::cout << "consistent: " << describe(verdict.summary) << '\n';
+        }
+        return finish(report(verdict, source));
+    }
+    if (command == "text") {
+        TraceChecker checker;
+        AnnotatedText text(checker, std::cout);
+        checker.observeLines([&text](const std::string& line) { text.write(line); });
+        return finish(report(checker.check(in), source));
+    }
+    TraceChecker checker;
+    const TraceVerdict verdict = checker.check(in);
+    if (verdict.status == TraceVerdict::Status::kConsistent) {
+        StackGraph(verdict.summary).write(std::cout);
+    }
+    return finish(report(verdict, source));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (argc > 3 || (command != "check" && command != "text" && command != "dot")) {
+        std::cerr << kUsage;
+        return kUnusable;
+    }
+    const std::string path = argc == 3 ? argv[2] : "-";
+    if (path == "-") {
+        return run(command, std::cin, "standard input");
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::cerr << "cardgame-trace: cannot open " << path << ": " << std::strerror(errno) << '\n';
+        return kUnusable;
+    }
+    return run(command, file, path);
+}

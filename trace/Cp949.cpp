@@ -1,0 +1,36 @@
+#include "Cp949.h"
+
+#include <iconv.h>
+
+namespace {
+
+std::optional<std::string> convert(const char* to, const char* from, const std::string& text) {
+    iconv_t converter = iconv_open(to, from);
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        return std::nullopt;
+    }
+    std::string input = text;
+    // Neither direction more than doubles a text's length.
+    std::string output(input.size() * 2, '\0');
+    char* in = input.data();
+    char* out = output.data();
+    std::size_t inLeft = input.size();
+    std::size_t outLeft = output.size();
+    const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
+    iconv_close(converter);
+    if (result == static_cast<std::size_t>(-1)) {
+        return std::nullopt;
+    }
+    output.resize(output.size() - outLeft);
+    return output;
+}
+
+}  // namespace
+
+std::optional<std::string> Cp949::fromUtf8(const std::string& utf8) {
+    return convert("CP949", "UTF-8", utf8);
+}
+
+std::optional<std::string> Cp949::toUtf8(const std::string& cp949) {
+    return convert("UTF-8", "CP949", cp949);
+}

@@ -1,0 +1,57 @@
+#include "LineSource.h"
+
+#include <cerrno>
+#include <cstring>
+
+LineSource::LineSource(std::istream& in) : m_in(in) {}
+
+bool LineSource::refill() {
+    if (!m_in.good()) {
+        return false;
+    }
+    errno = 0;
+    m_in.read(m_buffer, sizeof m_buffer);
+    if (m_in.bad()) {
+        m_reason = errno != 0 ? std::strerror(errno) : "read error";
+        return false;
+    }
+    m_size = static_cast<std::size_t>(m_in.gcount());
+    m_position = 0;
+    return m_size > 0;
+}
+
+LineSource::Status LineSource::next(std::string& line) {
+    line.clear();
+    for (;;) {
+        if (m_position == m_size && !refill()) {
+            if (!m_reason.empty()) {
+                return Status::kUnreadable;
+            }
+            if (line.empty()) {
+                return Status::kEnd;
+            }
+            ++m_lineNumber;
+            return Status::kUnfinished;
+        }
+        const char c = m_buffer[m_position++];
+        if (c == '\n') {
+            break;
+        }
+        if (c == '\0' || line.size() == kLongestLine) {
+            ++m_lineNumber;
+            return Status::kNotText;
+        }
+        line.push_back(c);
+    }
+    ++m_lineNumber;
+    const bool crlf = !line.empty() && line.back() == '\r';
+    if (crlf) {
+        line.pop_back();
+    }
+    if (m_lineNumber == 1) {
+        m_endsInCrlf = crlf;
+    } else if (crlf != m_endsInCrlf) {
+        return Status::kMixedLineEnds;
+    }
+    return Status::kLine;
+}

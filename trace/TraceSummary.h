@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What a saved trace of one game says happened, as far as it goes.
+
+// One card as a listing or a hand shows it: its side's mark and its number.
+struct CardCell {
+    char mark = 'X';
+    int number = 0;
+    bool operator==(const CardCell& other) const {
+        return mark == other.mark && number == other.number;
+    }
+    bool operator!=(const CardCell& other) const { return !(*this == other); }
+    // "O 12"
+    [[nodiscard]] std::string name() const;
+};
+
+struct PlayerTrace {
+    // The shuffled set, in the order the player listed and stacked it.
+    std::vector<CardCell> listing;
+    // Each card's pointer, in push order: pushed[i] names listing[i].
+    std::vector<std::string> pushed;
+    // The six cards drawn, hand slot 0 first.
+    std::vector<CardCell> hand;
+    // Words rejected before this player's choice.
+    int rejections = 0;
+};
+
+struct TraceSummary {
+    PlayerTrace players[2];
+    // The numbers on the result line; empty unless the game was decided.
+    std::optional<int> chosenNumbers[2];
+    // 1 or 2 when the input ended before that player chose; 0 when decided.
+    int endedBeforePlayer = 0;
+    int lineCount = 0;
+};
+
+struct TraceVerdict {
+    enum class Status {
+        kConsistent,
+        kInconsistent,  // a trace of the game that breaks one of its rules
+        kNotATrace,     // unreadable, empty, binary or not this game's output
+    };
+    Status status = Status::kConsistent;
+    // The line of the first rule broken, counted from 1; 0 for the input as
+    // a whole.
+    int line = 0;
+    std::string message;
+    TraceSummary summary;
+};
