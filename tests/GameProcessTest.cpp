@@ -71,21 +71,6 @@ void PrintTo(const GameCase& value, std::ostream* os) {
     *os << value.name;
 }
 
-Play chose(std::optional<int> first, std::optional<int> second, int rejections1 = 0,
-           int rejections2 = 0) {
-    Play play;
-    play.choices[0] = first;
-    play.choices[1] = second;
-    play.rejections[0] = rejections1;
-    play.rejections[1] = rejections2;
-    return play;
-}
-
-std::string noChoiceLine(int player) {
-    return "No choice was entered for player " + std::to_string(player) +
-           " before the end of input; the game cannot be decided.\n";
-}
-
 const GameCase kGameCases[] = {
     {"OneChoicePerLine", "1\n6\n", chose(1, 6), 0, ""},
     {"BothChoicesOnOneLine", "6 1", chose(6, 1), 0, ""},

@@ -5,6 +5,20 @@
 #include "GameText.h"
 #include "TraceChecker.h"
 
+Play chose(std::optional<int> first, std::optional<int> second, int rejections1, int rejections2) {
+    Play play;
+    play.choices[0] = first;
+    play.choices[1] = second;
+    play.rejections[0] = rejections1;
+    play.rejections[1] = rejections2;
+    return play;
+}
+
+std::string noChoiceLine(int player, const std::string& lineEnd) {
+    return "No choice was entered for player " + std::to_string(player) +
+           " before the end of input; the game cannot be decided." + lineEnd;
+}
+
 std::string resultLine(int number1, int number2) {
     if (number1 > number2) {
         return GameText::kGamer1First + std::to_string(number1) + " / " + GameText::kGamer2Second +

@@ -19,6 +19,12 @@ struct Play {
     std::optional<int> choices[2];
 };
 
+Play chose(std::optional<int> first, std::optional<int> second, int rejections1 = 0,
+           int rejections2 = 0);
+
+// The line on standard error when the input ends before `player` chose.
+std::string noChoiceLine(int player, const std::string& lineEnd = "\n");
+
 // What the transcript dealt: each player's shuffled listing and hand.
 struct Deal {
     std::vector<CardCell> listings[2];
