@@ -10,7 +10,7 @@
 // One reserve at a time.
 class MemoryReserve {
 public:
-    static constexpr std::size_t kSize = 64 * 1024;
+    static constexpr std::size_t kSize = std::size_t{64} * 1024;
     static constexpr int kExitStatus = 2;
 
     MemoryReserve();

@@ -6,7 +6,8 @@ namespace {
 
 std::optional<std::string> convert(const char* to, const char* from, const std::string& text) {
     iconv_t converter = iconv_open(to, from);
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
+    // iconv_open reports failure as (iconv_t)-1.
+    if (converter == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
         return std::nullopt;
     }
     std::string input = text;
