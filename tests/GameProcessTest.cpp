@@ -2,6 +2,7 @@
 // real standard output, standard error and exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -274,6 +275,24 @@ std::vector<FailureCase> failuresValgrindCanRun() {
 
 INSTANTIATE_TEST_SUITE_P(Failures, GameFailureUnderValgrindTest,
                          testing::ValuesIn(failuresValgrindCanRun()), CaseName());
+
+// Runs in the same second deal alike, so the second run's output differs
+// from the first's by at most a digit of each chosen number: a limit three
+// bytes short of the first falls inside the second's result line.
+TEST(GameFailureTest, AResultLineThatCannotBeWrittenIsNoSuccess) {
+    const ProgramRun whole = runGame("1 6\n");
+    ASSERT_EQ(whole.exitStatus, 0);
+    ProgramSetup setup = gameSetup();
+    setup.input = "1 6\n";
+    setup.outputLimit = static_cast<long>(whole.out.size()) - 3;
+    const ProgramRun run = runProgram(setup);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.err, "The game could not write to standard output: File too large\n");
+    EXPECT_EQ(run.out.size(), static_cast<std::size_t>(setup.outputLimit));
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'),
+              std::count(whole.out.begin(), whole.out.end(), '\n') - 1)
+        << "every line but the result line is written in full";
+}
 
 TEST(GameFailureTest, UnreadableInputLeavesTheTraceUpToTheFirstPrompt) {
     ProgramSetup setup = gameSetup();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,6 +110,12 @@ ProgramRun runProgram(const ProgramSetup& setup) {
         wire(error, STDERR_FILENO);
         if (setup.outputSink == OutputSink::kReaderGone) {
             signal(SIGPIPE, SIG_IGN);
+        }
+        if (setup.outputLimit > 0) {
+            const rlimit limit{static_cast<rlim_t>(setup.outputLimit),
+                               static_cast<rlim_t>(setup.outputLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            signal(SIGXFSZ, SIG_IGN);
         }
         for (const std::string& entry : setup.environment) {
             putenv(const_cast<char*>(entry.c_str()));

@@ -26,6 +26,9 @@ struct ProgramSetup {
     InputSource inputSource = InputSource::kText;
     OutputSink outputSink = OutputSink::kCaptured;
     bool errorClosed = false;
+    // With a captured output: the size past which writing it fails (as on a
+    // full disk, with EFBIG), or 0 for none.
+    long outputLimit = 0;
     // NAME=value entries added to the program's environment.
     std::vector<std::string> environment;
     std::chrono::seconds patience{20};
