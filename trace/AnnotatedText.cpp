@@ -1,9 +1,9 @@
 #include "AnnotatedText.h"
 
 #include <algorithm>
-#include <regex>
 
 #include "Cp949.h"
+#include "TextCursor.h"
 
 AnnotatedText::AnnotatedText(const TraceChecker& checker, std::ostream& out)
     : m_checker(checker), m_out(out) {}
@@ -19,18 +19,24 @@ std::string AnnotatedText::annotated(const std::string& line) const {
     if (line.find("nodeNext : ") == std::string::npos && line.rfind("m_top", 0) != 0) {
         return line;
     }
-    static const std::regex kPointer(R"( : (0x[0-9a-f]+|0)\b)");
+    constexpr std::string_view kFieldStart = " : ";
     std::string result;
-    auto copiedTo = line.cbegin();
-    for (auto it = std::sregex_iterator(line.begin(), line.end(), kPointer);
-         it != std::sregex_iterator(); ++it) {
-        const auto& field = (*it)[1];
-        result.append(copiedTo, field.second);
-        if (const auto name = m_checker.nameOf(field.str())) {
-            result += " (" + *name + ")";
+    std::size_t copied = 0;
+    for (std::size_t at = line.find(kFieldStart); at != std::string::npos;
+         at = line.find(kFieldStart, at + kFieldStart.size())) {
+        const std::size_t fieldStart = at + kFieldStart.size();
+        TextCursor cursor(std::string_view(line).substr(fieldStart));
+        const std::optional<std::string_view> pointer = cursor.pointer();
+        if (!pointer || !(cursor.atEnd() || cursor.rest().front() == ' ')) {
+            continue;
         }
-        copiedTo = field.second;
+        if (const auto name = m_checker.nameOf(std::string(*pointer))) {
+            const std::size_t fieldEnd = fieldStart + pointer->size();
+            result.append(line, copied, fieldEnd - copied);
+            result += " (" + *name + ")";
+            copied = fieldEnd;
+        }
     }
-    result.append(copiedTo, line.cend());
+    result.append(line, copied, std::string::npos);
     return result;
 }

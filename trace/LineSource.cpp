@@ -33,15 +33,21 @@ LineSource::Status LineSource::next(std::string& line) {
             ++m_lineNumber;
             return Status::kUnfinished;
         }
-        const char c = m_buffer[m_position++];
-        if (c == '\n') {
-            break;
-        }
-        if (c == '\0' || line.size() == kLongestLine) {
+        const char* start = m_buffer + m_position;
+        const std::size_t available = m_size - m_position;
+        const auto* end = static_cast<const char*>(std::memchr(start, '\n', available));
+        const std::size_t length =
+            end != nullptr ? static_cast<std::size_t>(end - start) : available;
+        if (line.size() + length > kLongestLine || std::memchr(start, '\0', length) != nullptr) {
             ++m_lineNumber;
             return Status::kNotText;
         }
-        line.push_back(c);
+        line.append(start, length);
+        m_position += length;
+        if (end != nullptr) {
+            ++m_position;
+            break;
+        }
     }
     ++m_lineNumber;
     const bool crlf = !line.empty() && line.back() == '\r';

@@ -1,10 +1,11 @@
 #include "TraceChecker.h"
 
-#include <regex>
+#include <algorithm>
 #include <set>
 
 #include "Cp949.h"
 #include "LineSource.h"
+#include "TextCursor.h"
 
 namespace {
 
@@ -144,16 +145,26 @@ private:
         return std::nullopt;
     }
 
-    const std::string& take(const std::string& expected) {
+    const std::string& take(const std::string& what) {
         if (!takeIfAny()) {
-            throw Broken{TraceVerdict::Status::kInconsistent, m_source.lineNumber() + 1,
-                         "the trace ends early: expected " + expected};
+            failEnded(what);
         }
         return m_line;
     }
 
+    // The line that should follow is missing.
+    [[noreturn]] void failEnded(const std::string& what) {
+        throw Broken{TraceVerdict::Status::kInconsistent, m_source.lineNumber() + 1,
+                     "the trace ends early: expected " + what};
+    }
+
+    // The expected text is only made readable when it is not there.
     void line(const std::string& expected) {
-        if (take("\"" + shown(expected) + "\"") != expected) {
+        const std::optional<std::string> actual = takeIfAny();
+        if (!actual) {
+            failEnded("\"" + shown(expected) + "\"");
+        }
+        if (*actual != expected) {
             fail("expected \"" + shown(expected) + "\"");
         }
     }
@@ -164,29 +175,24 @@ private:
         }
     }
 
-    std::smatch match(const std::regex& pattern, const std::string& what) {
-        const std::string& actual = take(what);
-        std::smatch found;
-        if (!std::regex_match(actual, found, pattern)) {
-            fail("expected " + what);
-        }
-        return found;
-    }
-
-    // A row of `count` card cells, each "[ M / NN]" and a tab.
+    // A row of `count` card cells, each "[ M / NN]" and a tab, the number
+    // right-aligned in two columns.
     std::vector<CardCell> cellRow(int count) {
-        static const std::regex kCell(R"(\[ ([OX]) / ([ 1-9][0-9])\]\t)");
         const std::string what = "a row of " + std::to_string(count) + " card cells";
-        const std::string& actual = take(what);
+        TextCursor cursor(take(what));
         std::vector<CardCell> row;
-        auto it = actual.cbegin();
-        std::smatch found;
-        while (std::regex_search(it, actual.cend(), found, kCell,
-                                 std::regex_constants::match_continuous)) {
-            row.push_back({found[1].str()[0], std::stoi(found[2].str())});
-            it = found[0].second;
+        while (static_cast<int>(row.size()) < count) {
+            std::optional<char> mark;
+            std::optional<int> number;
+            if (cursor.literal("[ ") && (mark = cursor.oneOf("OX")) && cursor.literal(" / ")) {
+                number = cursor.literal(" ") ? cursor.number(1) : cursor.number(2);
+            }
+            if (!number || *number == 0 || !cursor.literal("]\t")) {
+                fail("expected " + what);
+            }
+            row.push_back({*mark, *number});
         }
-        if (it != actual.cend() || static_cast<int>(row.size()) != count) {
+        if (!cursor.atEnd()) {
             fail("expected " + what);
         }
         return row;
@@ -239,20 +245,30 @@ private:
     // The push lines must form one chain, each card with a pointer of its
     // own: the n-th push puts the n-th listed card on top.
     void readStacking(PlayerTrace& player, std::set<std::string>& pointers) {
-        static const std::regex kPush(
-            R"(\[([0-9]+)\]:card->nodeNext : (0|0x[0-9a-f]+)                m_top  : (0x[0-9a-f]+))");
         line("");
         for (int n = 1; n <= kSetSize; ++n) {
-            const std::smatch push = match(kPush, "push line [" + std::to_string(n) + "]");
-            if (push[1].str() != std::to_string(n)) {
+            const std::string what = "push line [" + std::to_string(n) + "]";
+            TextCursor cursor(take(what));
+            std::optional<int> number;
+            std::optional<std::string_view> oldTop;
+            std::optional<std::string_view> newTop;
+            if (cursor.literal("[") && (number = cursor.number(2)) &&
+                cursor.literal("]:card->nodeNext : ") && (oldTop = cursor.pointer()) &&
+                cursor.literal("                m_top  : ")) {
+                newTop = cursor.pointer();
+            }
+            if (!newTop || *newTop == "0" || !cursor.atEnd()) {
+                fail("expected " + what);
+            }
+            if (*number != n) {
                 fail("the push is not numbered " + std::to_string(n));
             }
             const std::string expectedOldTop = n == 1 ? "0" : player.pushed.back();
-            if (push[2].str() != expectedOldTop) {
-                fail("the old top is " + push[2].str() + ", not the card pushed before (" +
+            if (*oldTop != expectedOldTop) {
+                fail("the old top is " + std::string(*oldTop) + ", not the card pushed before (" +
                      expectedOldTop + ")");
             }
-            const std::string pointer = push[3].str();
+            const std::string pointer(*newTop);
             if (!pointers.insert(pointer).second) {
                 fail("pointer " + pointer + " already names another card");
             }
@@ -298,27 +314,24 @@ private:
     // "<first label><number> / <second label><number>": the higher number
     // attacks first, and player 2 on a tie.
     void readResult(const std::string& result, TraceSummary& summary) {
-        static const std::regex kNumbers(R"(([0-9]{1,2}) / )");
         for (int first = 0; first < 2; ++first) {
             const int second = 1 - first;
-            const std::string& firstLabel = m_texts.firstLabels[first];
-            const std::string& secondLabel = m_texts.secondLabels[second];
-            if (result.compare(0, firstLabel.size(), firstLabel) != 0) {
+            TextCursor cursor(result);
+            if (!cursor.literal(m_texts.firstLabels[first])) {
                 continue;
             }
-            std::smatch found;
-            const std::string rest = result.substr(firstLabel.size());
-            if (!std::regex_search(rest, found, kNumbers, std::regex_constants::match_continuous) ||
-                rest.compare(found[0].length(), secondLabel.size(), secondLabel) != 0) {
-                break;
-            }
-            const std::string secondNumber = rest.substr(found[0].length() + secondLabel.size());
-            if (!std::regex_match(secondNumber, std::regex("[0-9]{1,2}"))) {
-                break;
-            }
             int numbers[2];
-            numbers[first] = std::stoi(found[1].str());
-            numbers[second] = std::stoi(secondNumber);
+            const std::optional<int> firstNumber = cursor.number(2);
+            if (!firstNumber || !cursor.literal(" / ") ||
+                !cursor.literal(m_texts.secondLabels[second])) {
+                break;
+            }
+            const std::optional<int> secondNumber = cursor.number(2);
+            if (!secondNumber || !cursor.atEnd()) {
+                break;
+            }
+            numbers[first] = *firstNumber;
+            numbers[second] = *secondNumber;
             for (int p = 0; p < 2; ++p) {
                 checkInHand(summary.players[p], p, numbers[p]);
                 summary.chosenNumbers[p] = numbers[p];
