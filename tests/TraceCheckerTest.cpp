@@ -188,6 +188,12 @@ const Corruption kCorruptions[] = {
          lines[row][7] = lines[row][7] == '1' ? '2' : '1';
          return row;
      }},
+    {"PushNumberWithALeadingZero",
+     [](std::vector<std::string>& lines) {
+         const std::size_t push = lineStarting(lines, "[7]:");
+         lines[push].insert(1, "0");
+         return push;
+     }},
     {"ListingCardMarkChanged",
      [](std::vector<std::string>& lines) {
          const std::size_t row = lineStarting(lines, "**********[CARD SHUFFLE]") + 2;

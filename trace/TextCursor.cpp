@@ -28,7 +28,7 @@ std::optional<int> TextCursor::number(int maxDigits) {
         value = value * 10 + (m_rest[digits] - '0');
         ++digits;
     }
-    if (digits == 0) {
+    if (digits == 0 || (digits > 1 && m_rest[0] == '0')) {
         return std::nullopt;
     }
     m_rest.remove_prefix(digits);

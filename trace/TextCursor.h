@@ -10,7 +10,8 @@ public:
     explicit TextCursor(std::string_view text) : m_rest(text) {}
 
     bool literal(std::string_view expected);
-    // One to `maxDigits` decimal digits.
+    // One to `maxDigits` decimal digits, with no leading zero, as the game
+    // writes its numbers.
     std::optional<int> number(int maxDigits);
     // A pointer as the game writes one: "0" for null, else "0x" and
     // lowercase hexadecimal digits.
