@@ -60,18 +60,6 @@ void expectEverythingFreed(const ValgrindRun& valgrind) {
         << valgrind.report;
 }
 
-struct GameCase {
-    const char* name;
-    std::string input;
-    Play play;
-    int exitStatus;
-    std::string errorOutput;
-};
-
-void PrintTo(const GameCase& value, std::ostream* os) {
-    *os << value.name;
-}
-
 const GameCase kGameCases[] = {
     {"OneChoicePerLine", "1\n6\n", chose(1, 6), 0, ""},
     {"BothChoicesOnOneLine", "6 1", chose(6, 1), 0, ""},

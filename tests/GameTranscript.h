@@ -25,6 +25,20 @@ Play chose(std::optional<int> first, std::optional<int> second, int rejections1 
 // The line on standard error when the input ends before `player` chose.
 std::string noChoiceLine(int player, const std::string& lineEnd = "\n");
 
+// One played game as a test table row: what was typed, how the game should
+// have understood it, and how it should end.
+struct GameCase {
+    const char* name;
+    std::string input;
+    Play play;
+    int exitStatus;
+    std::string errorOutput;
+};
+
+inline void PrintTo(const GameCase& value, std::ostream* os) {
+    *os << value.name;
+}
+
 // What the transcript dealt: each player's shuffled listing and hand.
 struct Deal {
     std::vector<CardCell> listings[2];

@@ -82,19 +82,7 @@ private:
 
 std::string* WindowsGameTest::prefix = nullptr;
 
-struct WindowsCase {
-    const char* name;
-    std::string input;
-    Play play;
-    int exitStatus;
-    std::string errorOutput;
-};
-
-void PrintTo(const WindowsCase& value, std::ostream* os) {
-    *os << value.name;
-}
-
-const WindowsCase kWindowsCases[] = {
+const GameCase kGameCases[] = {
     {"OneChoicePerLine", "2\n5\n", chose(2, 5), 0, ""},
     {"BothChoicesOnOneLine", "1 6", chose(1, 6), 0, ""},
     {"RejectedWordsFirst", "abc\n0 7\n3\n+2 -1\n2\n", chose(3, 2, 2, 1), 0, ""},
@@ -103,8 +91,7 @@ const WindowsCase kWindowsCases[] = {
     {"InputEndsBeforePlayerTwo", "4\n", chose(4, std::nullopt), 1, noChoiceLine(2, "\r\n")},
 };
 
-class WindowsGameCaseTest : public WindowsGameTest,
-                            public testing::WithParamInterface<WindowsCase> {};
+class WindowsGameCaseTest : public WindowsGameTest, public testing::WithParamInterface<GameCase> {};
 
 TEST_P(WindowsGameCaseTest, PlaysAsOnLinuxWithCrlfLineEnds) {
     const ProgramRun run = runGame(GetParam().input);
@@ -128,6 +115,6 @@ TEST_P(WindowsGameCaseTest, PlaysAsOnLinuxWithCrlfLineEnds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, WindowsGameCaseTest, testing::ValuesIn(kWindowsCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Inputs, WindowsGameCaseTest, testing::ValuesIn(kGameCases), CaseName());
 
 }  // namespace
