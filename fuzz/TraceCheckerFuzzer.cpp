@@ -14,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream text;
     TraceChecker checker;
     AnnotatedText annotated(checker, text);
-    checker.observeLines([&annotated](const std::string& line) { annotated.write(line); });
+    checker.observeLines([&annotated](const std::string& line) {
+        annotated.write(line);
+        return true;
+    });
     const TraceVerdict verdict = checker.check(in);
     const bool consistent = verdict.status == TraceVerdict::Status::kConsistent;
     // Every verdict but a consistent one names what is wrong.

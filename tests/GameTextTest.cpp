@@ -1,34 +1,13 @@
 #include "GameText.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 
 #include "CaseName.h"
+#include "Cp949.h"
 
 namespace {
-
-// Converts UTF-8 text to CP949 with the C library's converter, independently
-// of how the program spells its bytes.
-std::string toCp949(const std::string& utf8) {
-    iconv_t converter = iconv_open("CP949", "UTF-8");
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
-        ADD_FAILURE() << "this C library cannot convert to CP949";
-        return {};
-    }
-    std::string input = utf8;
-    std::string output(input.size() * 2, '\0');
-    char* in = input.data();
-    char* out = output.data();
-    size_t inLeft = input.size();
-    size_t outLeft = output.size();
-    const size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
-    iconv_close(converter);
-    EXPECT_NE(result, static_cast<size_t>(-1)) << "cannot convert: " << utf8;
-    output.resize(output.size() - outLeft);
-    return output;
-}
 
 struct KoreanText {
     const char* name;
@@ -55,8 +34,10 @@ const KoreanText kKoreanTexts[] = {
 
 class KoreanTextTest : public testing::TestWithParam<KoreanText> {};
 
+// The converter is the C library's, independent of how the game spells its
+// bytes.
 TEST_P(KoreanTextTest, IsTheTextInCp949) {
-    EXPECT_EQ(std::string(GetParam().bytes), toCp949(GetParam().utf8));
+    EXPECT_EQ(Cp949::fromUtf8(GetParam().utf8), std::string(GetParam().bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(GameTexts, KoreanTextTest, testing::ValuesIn(kKoreanTexts), CaseName());

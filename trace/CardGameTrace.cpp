@@ -4,15 +4,22 @@
 //   text [FILE]   the trace in UTF-8, each pointer followed by its card
 //   dot [FILE]    a Graphviz graph of both players' stacks
 // Standard input when FILE is missing or "-". Status 2 for input that is
-// not a trace or cannot be read, for a bad command line, and when the
-// output cannot be written.
+// not a trace or cannot be read, for a bad command line, when the output
+// cannot be written and when memory runs out; always with one line on
+// standard error.
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "AnnotatedText.h"
+#include "DescriptorOutput.h"
 #include "StackGraph.h"
 #include "TraceChecker.h"
 
@@ -32,6 +39,14 @@ constexpr char kUsage[] =
     "FILE is a trace the game wrote (CP949, LF or CRLF line ends); standard input\n"
     "when it is missing or \"-\".\n";
 
+// Written without allocating: there may be no memory left for it.
+[[noreturn]] void reportOutOfMemory() {
+    std::fputs("cardgame-trace: out of memory: ", stderr);
+    std::fputs(std::strerror(ENOMEM), stderr);
+    std::fputs("\n", stderr);
+    std::_Exit(kUnusable);
+}
+
 std::string describe(const TraceSummary& summary) {
     std::string text = std::to_string(summary.lineCount) + " lines";
     if (summary.endedBeforePlayer != 0) {
@@ -45,7 +60,14 @@ std::string describe(const TraceSummary& summary) {
            " attacks first";
 }
 
-int report(const TraceVerdict& verdict, const std::string& source) {
+// Lost output outweighs whatever the trace was found to be: the reading
+// stopped there, and what was written is not what was asked for.
+int report(const TraceVerdict& verdict, const std::string& source, DescriptorOutput& output) {
+    if (!output.flush()) {
+        std::cerr << "cardgame-trace: cannot write to standard output: "
+                  << std::strerror(output.error()) << '\n';
+        return kUnusable;
+    }
     switch (verdict.status) {
         case TraceVerdict::Status::kConsistent:
             return kConsistent;
@@ -54,6 +76,7 @@ int report(const TraceVerdict& verdict, const std::string& source) {
                       << verdict.message << '\n';
             return kInconsistent;
         case TraceVerdict::Status::kNotATrace:
+        case TraceVerdict::Status::kStopped:
             break;
     }
     std::cerr << "cardgame-trace: " << source << ": "
@@ -62,44 +85,30 @@ int report(const TraceVerdict& verdict, const std::string& source) {
     return kUnusable;
 }
 
-// Output that did not reach its destination is no success.
-int finish(int status) {
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << "cardgame-trace: cannot write to standard output: " << std::strerror(errno)
-                  << '\n';
-        return kUnusable;
-    }
-    return status;
-}
-
 int run(const std::string& command, std::istream& in, const std::string& source) {
-    if (command == "check") {
-        TraceChecker checker;
-        const TraceVerdict verdict = checker.check(in);
-        if (verdict.status == TraceVerdict::Status::kConsistent) {
-            std::cout << "consistent: " << describe(verdict.summary) << '\n';
-        }
-        return finish(report(verdict, source));
-    }
-    if (command == "text") {
-        TraceChecker checker;
-        AnnotatedText text(checker, std::cout);
-        checker.observeLines([&text](const std::string& line) { text.write(line); });
-        return finish(report(checker.check(in), source));
-    }
+    DescriptorOutput output(STDOUT_FILENO);
+    std::ostream& out = output.stream();
     TraceChecker checker;
+    if (command == "text") {
+        AnnotatedText text(checker, out);
+        checker.observeLines([&text, &output](const std::string& line) {
+            text.write(line);
+            return output.error() == 0;
+        });
+        return report(checker.check(in), source, output);
+    }
     const TraceVerdict verdict = checker.check(in);
     if (verdict.status == TraceVerdict::Status::kConsistent) {
-        StackGraph(verdict.summary).write(std::cout);
+        if (command == "check") {
+            out << "consistent: " << describe(verdict.summary) << '\n';
+        } else {
+            StackGraph(verdict.summary).write(out);
+        }
     }
-    return finish(report(verdict, source));
+    return report(verdict, source, output);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
+int runCommandLine(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (argc > 3 || (command != "check" && command != "text" && command != "dot")) {
         std::cerr << kUsage;
@@ -111,8 +120,25 @@ int main(int argc, char** argv) {
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
+        if (errno == ENOMEM) {
+            reportOutOfMemory();
+        }
         std::cerr << "cardgame-trace: cannot open " << path << ": " << std::strerror(errno) << '\n';
         return kUnusable;
     }
     return run(command, file, path);
+}
+
+}  // namespace
+
+// A failed allocation ends the program at once: with no memory left, even
+// the exception that would report it may not be thrown.
+int main(int argc, char** argv) {
+    std::set_new_handler(reportOutOfMemory);
+    try {
+        std::ios::sync_with_stdio(false);
+        return runCommandLine(argc, argv);
+    } catch (const std::bad_alloc&) {
+        reportOutOfMemory();
+    }
 }

@@ -2,12 +2,20 @@
 
 #include <iconv.h>
 
+#include <cerrno>
+#include <new>
+
 namespace {
 
 std::optional<std::string> convert(const char* to, const char* from, const std::string& text) {
     iconv_t converter = iconv_open(to, from);
     // iconv_open reports failure as (iconv_t)-1.
     if (converter == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+        // A converter that could not be loaded for want of memory is no sign
+        // that the system lacks one.
+        if (errno == ENOMEM) {
+            throw std::bad_alloc();
+        }
         return std::nullopt;
     }
     std::string input = text;

@@ -8,7 +8,7 @@
 class Cp949 {
 public:
     // Empty when the text cannot be converted, or when this system has no
-    // CP949 converter.
+    // CP949 converter; std::bad_alloc when memory runs out.
     static std::optional<std::string> fromUtf8(const std::string& utf8);
     static std::optional<std::string> toUtf8(const std::string& cp949);
 };

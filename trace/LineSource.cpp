@@ -1,9 +1,11 @@
 #include "LineSource.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-LineSource::LineSource(std::istream& in) : m_in(in) {}
+LineSource::LineSource(std::istream& in, std::int64_t linesBefore)
+    : m_in(in), m_lineNumber(linesBefore) {}
 
 bool LineSource::refill() {
     if (!m_in.good()) {
@@ -22,6 +24,9 @@ bool LineSource::refill() {
 
 LineSource::Status LineSource::next(std::string& line) {
     line.clear();
+    // A CRLF line may hold one byte more than the longest line until its CR
+    // is known to be part of the line end.
+    constexpr std::size_t kLongestWithCr = kLongestLine + 1;
     for (;;) {
         if (m_position == m_size && !refill()) {
             if (!m_reason.empty()) {
@@ -38,9 +43,13 @@ LineSource::Status LineSource::next(std::string& line) {
         const auto* end = static_cast<const char*>(std::memchr(start, '\n', available));
         const std::size_t length =
             end != nullptr ? static_cast<std::size_t>(end - start) : available;
-        if (line.size() + length > kLongestLine || std::memchr(start, '\0', length) != nullptr) {
+        if (std::memchr(start, '\0', std::min(length, kLongestWithCr - line.size())) != nullptr) {
             ++m_lineNumber;
-            return Status::kNotText;
+            return Status::kNulByte;
+        }
+        if (line.size() + length > kLongestWithCr) {
+            ++m_lineNumber;
+            return Status::kLineTooLong;
         }
         line.append(start, length);
         m_position += length;
@@ -54,7 +63,11 @@ LineSource::Status LineSource::next(std::string& line) {
     if (crlf) {
         line.pop_back();
     }
-    if (m_lineNumber == 1) {
+    if (line.size() > kLongestLine) {
+        return Status::kLineTooLong;
+    }
+    if (m_firstLine) {
+        m_firstLine = false;
         m_endsInCrlf = crlf;
     } else if (crlf != m_endsInCrlf) {
         return Status::kMixedLineEnds;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <string>
 
@@ -8,23 +9,27 @@
 // cannot be a line of text ends the reading with a reason.
 class LineSource {
 public:
+    // The longest line, without its line end.
     static constexpr std::size_t kLongestLine = 4096;
 
     enum class Status {
         kLine,
         kEnd,
         kUnreadable,     // the stream failed; `reason` says why
-        kNotText,        // a NUL byte, or a line longer than kLongestLine
+        kNulByte,        // the line holds a NUL byte
+        kLineTooLong,    // the line is longer than kLongestLine
         kMixedLineEnds,  // a line that ends otherwise than the first
         kUnfinished,     // the last line has no line end
     };
 
-    explicit LineSource(std::istream& in);
+    // Lines are numbered from `linesBefore` + 1.
+    explicit LineSource(std::istream& in, std::int64_t linesBefore = 0);
 
     // The next line, without its line end, in `line`.
     Status next(std::string& line);
 
-    [[nodiscard]] int lineNumber() const { return m_lineNumber; }
+    // The number of the line `next` last returned or stopped at.
+    [[nodiscard]] std::int64_t lineNumber() const { return m_lineNumber; }
     [[nodiscard]] bool endsInCrlf() const { return m_endsInCrlf; }
     [[nodiscard]] const std::string& reason() const { return m_reason; }
 
@@ -35,7 +40,8 @@ private:
     char m_buffer[1 << 16];
     std::size_t m_size = 0;
     std::size_t m_position = 0;
-    int m_lineNumber = 0;
+    std::int64_t m_lineNumber;
+    bool m_firstLine = true;
     bool m_endsInCrlf = false;
     std::string m_reason;
 };

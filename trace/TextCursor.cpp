@@ -6,8 +6,8 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool isLowerHexDigit(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'f');
+bool isHexDigit(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ std::optional<std::string_view> TextCursor::pointer() {
     std::size_t length = 0;
     if (m_rest.substr(0, 2) == "0x") {
         length = 2;
-        while (length < m_rest.size() && isLowerHexDigit(m_rest[length])) {
+        while (length < m_rest.size() && isHexDigit(m_rest[length])) {
             ++length;
         }
         if (length == 2) {

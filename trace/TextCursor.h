@@ -13,8 +13,9 @@ public:
     // One to `maxDigits` decimal digits, with no leading zero, as the game
     // writes its numbers.
     std::optional<int> number(int maxDigits);
-    // A pointer as the game writes one: "0" for null, else "0x" and
-    // lowercase hexadecimal digits.
+    // What stands where a pointer should: "0", or "0x" and hexadecimal
+    // digits of either case. Whether it is spelt as the game writes
+    // pointers is for the caller to judge.
     std::optional<std::string_view> pointer();
     std::optional<char> oneOf(std::string_view characters);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ struct TraceSummary {
     std::optional<int> chosenNumbers[2];
     // 1 or 2 when the input ended before that player chose; 0 when decided.
     int endedBeforePlayer = 0;
-    int lineCount = 0;
+    std::int64_t lineCount = 0;
 };
 
 struct TraceVerdict {
@@ -43,11 +44,12 @@ struct TraceVerdict {
         kConsistent,
         kInconsistent,  // a trace of the game that breaks one of its rules
         kNotATrace,     // unreadable, empty, binary or not this game's output
+        kStopped,       // the line observer stopped the reading
     };
     Status status = Status::kConsistent;
     // The line of the first rule broken, counted from 1; 0 for the input as
     // a whole.
-    int line = 0;
+    std::int64_t line = 0;
     std::string message;
     TraceSummary summary;
 };

@@ -1,0 +1,164 @@
+#include "TraceLines.h"
+
+#include <algorithm>
+
+#include "Cp949.h"
+
+namespace {
+
+constexpr std::size_t kLongestShown = 120;
+
+bool isAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Control characters and bytes that are no text are written as escapes.
+std::string escaped(const std::string& text, bool keepHighBytes) {
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string result;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\t') {
+            result += "\\t";
+        } else if (c == '\r') {
+            result += "\\r";
+        } else if (c == '"' || c == '\\') {
+            result += std::string("\\") + c;
+        } else if (byte < 0x20 || byte == 0x7f || (byte >= 0x80 && !keepHighBytes)) {
+            result += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+std::string plural(std::size_t count, const std::string& one, const std::string& many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+TraceLines::TraceLines(LineSource& source, const Observer& observer)
+    : m_source(source), m_observer(observer) {}
+
+const std::string* TraceLines::takeIfAny() {
+    if (m_pending) {
+        passOn(m_line);
+    }
+    m_pending = false;
+    switch (m_source.next(m_line)) {
+        case LineSource::Status::kLine:
+            m_pending = true;
+            return &m_line;
+        case LineSource::Status::kEnd:
+            return nullptr;
+        case LineSource::Status::kUnreadable:
+            failNotATrace("cannot read the trace: " + m_source.reason());
+        case LineSource::Status::kNulByte:
+            failNotATrace("not text: the line holds a NUL byte");
+        case LineSource::Status::kLineTooLong:
+            failNotATrace("not text: the line is longer than " +
+                          std::to_string(LineSource::kLongestLine) + " bytes");
+        case LineSource::Status::kMixedLineEnds:
+            fail(std::string("the line ends in ") + (m_source.endsInCrlf() ? "LF" : "CRLF") +
+                 " but the trace's lines end in " + (m_source.endsInCrlf() ? "CRLF" : "LF"));
+        case LineSource::Status::kUnfinished:
+            fail("the last line has no line end");
+    }
+    return nullptr;
+}
+
+const std::string& TraceLines::take(const std::string& what) {
+    if (takeIfAny() == nullptr) {
+        stop(TraceVerdict::Status::kInconsistent, m_source.lineNumber() + 1,
+             "the trace ends early: expected " + what);
+    }
+    return m_line;
+}
+
+void TraceLines::expect(const std::string& expected) {
+    const std::string quoted = "\"" + escaped(shown(expected), true) + "\"";
+    if (take(quoted) == expected) {
+        return;
+    }
+    if (!isAscii(expected) && Cp949::toUtf8(expected) == m_line) {
+        fail(
+            "the trace is in UTF-8, but the game writes its Korean texts in CP949: check the "
+            "game's own output, or convert this copy back with iconv -f utf-8 -t cp949");
+    }
+    fail("expected " + quoted + found());
+}
+
+void TraceLines::holdBack() {
+    m_holding = true;
+    m_firstHeldLine = m_source.lineNumber() + (m_pending ? 0 : 1);
+}
+
+void TraceLines::letGo() {
+    m_holding = false;
+    while (!m_held.empty()) {
+        const std::string line = std::move(m_held.front());
+        m_held.pop_front();
+        passOn(line);
+    }
+}
+
+void TraceLines::fail(const std::string& message) {
+    stop(TraceVerdict::Status::kInconsistent, m_source.lineNumber(), message);
+}
+
+void TraceLines::failAt(std::int64_t line, const std::string& message) {
+    stop(TraceVerdict::Status::kInconsistent, line, message);
+}
+
+void TraceLines::failNotATrace(const std::string& message) {
+    stop(TraceVerdict::Status::kNotATrace, m_source.lineNumber(), message);
+}
+
+std::string TraceLines::found() const {
+    if (m_line.empty()) {
+        return ", found an empty line";
+    }
+    std::string text = m_line.substr(0, kLongestShown);
+    const std::optional<std::string> utf8 = isAscii(text) ? text : Cp949::toUtf8(text);
+    std::string result = ", found \"" + escaped(utf8.value_or(text), utf8.has_value()) + "\"";
+    if (m_line.size() > kLongestShown) {
+        result += " and " + plural(m_line.size() - kLongestShown, "byte", "bytes") + " more";
+    }
+    const std::size_t lastNonBlank = m_line.find_last_not_of(' ');
+    const std::size_t trailing =
+        m_line.size() - (lastNonBlank == std::string::npos ? 0 : lastNonBlank + 1);
+    if (trailing > 0) {
+        result += ", ending in " + plural(trailing, "space", "spaces");
+    }
+    return result;
+}
+
+std::string TraceLines::shown(const std::string& text) {
+    return isAscii(text) ? text : Cp949::toUtf8(text).value_or(text);
+}
+
+void TraceLines::passOn(const std::string& line) {
+    if (m_holding) {
+        m_held.push_back(line);
+        return;
+    }
+    if (m_observer && !m_observer(line)) {
+        stop(TraceVerdict::Status::kStopped, m_source.lineNumber(), "the reading was stopped");
+    }
+}
+
+// Lines before the broken one have been checked and go on; the rest do not.
+void TraceLines::stop(TraceVerdict::Status status, std::int64_t line, const std::string& message) {
+    if (status != TraceVerdict::Status::kStopped) {
+        m_holding = false;
+        for (std::int64_t number = m_firstHeldLine; !m_held.empty() && number < line; ++number) {
+            const std::string held = std::move(m_held.front());
+            m_held.pop_front();
+            passOn(held);
+        }
+    }
+    throw TraceBroken{status, line, message};
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "LineSource.h"
+#include "TraceSummary.h"
+
+// The first rule a trace breaks, thrown out of the walk over it.
+struct TraceBroken {
+    TraceVerdict::Status status;
+    std::int64_t line;
+    std::string message;
+};
+
+// Hands a trace's lines to the walk over it one at a time and turns each
+// rule it breaks into a message a reader can act on: what was expected and
+// what was found, with invisible differences made visible. Once the walk has
+// taken the line after one, that line has been checked and goes on to the
+// observer; lines the walk holds back go on only once it lets them, so a
+// line whose rule is judged later is never passed on before it is.
+class TraceLines {
+public:
+    // Sees each checked line, without its line end; returns false to stop
+    // the reading, as when the output it writes to is lost.
+    using Observer = std::function<bool(const std::string& line)>;
+
+    TraceLines(LineSource& source, const Observer& observer);
+
+    // The next line, or nothing at the end of the trace.
+    const std::string* takeIfAny();
+    // The next line, which must be there: `what` says what it should be.
+    const std::string& take(const std::string& what);
+    // The next line, which must read `expected`.
+    void expect(const std::string& expected);
+
+    // The number of the line taken last.
+    [[nodiscard]] std::int64_t lineNumber() const { return m_source.lineNumber(); }
+
+    void holdBack();
+    void letGo();
+
+    // The line taken last breaks a rule.
+    [[noreturn]] void fail(const std::string& message);
+    // An earlier line, not yet let go, breaks a rule.
+    [[noreturn]] void failAt(std::int64_t line, const std::string& message);
+    [[noreturn]] void failNotATrace(const std::string& message);
+    // " found ...": the line taken last, shown so that every byte can be seen.
+    [[nodiscard]] std::string found() const;
+    // A text of the trace as it reads: Korean in UTF-8.
+    [[nodiscard]] static std::string shown(const std::string& text);
+
+private:
+    void passOn(const std::string& line);
+    [[noreturn]] void stop(TraceVerdict::Status status, std::int64_t line,
+                           const std::string& message);
+
+    LineSource& m_source;
+    const Observer& m_observer;
+    std::string m_line;
+    bool m_pending = false;
+    bool m_holding = false;
+    std::deque<std::string> m_held;
+    std::int64_t m_firstHeldLine = 0;
+};

@@ -1,0 +1,45 @@
+#include "TraceTexts.h"
+
+#include <iterator>
+#include <optional>
+
+#include "Cp949.h"
+
+namespace {
+
+std::optional<TraceTexts> converted() {
+    TraceTexts texts;
+    const std::pair<const char*, std::string*> korean[] = {
+        {"플레이어1의 6장의 카드 리스트 목록", &texts.handHeadings[0]},
+        {"플레이어2의 6장의 카드 리스트 목록", &texts.handHeadings[1]},
+        {"[player 1]은 한 장의 카드를 선택하세요", &texts.prompts[0]},
+        {"[player 2]은 한 장의 카드를 선택하세요", &texts.prompts[1]},
+        {"잘못된 입력입니다. 1부터 6 사이의 숫자를 입력하세요.", &texts.invalidChoice},
+        {"[선공:Gamer1]:", &texts.firstLabels[0]},
+        {"[선공:Gamer2]:", &texts.firstLabels[1]},
+        {"[후공:Gamer1]:", &texts.secondLabels[0]},
+        {"[후공:Gamer2]:", &texts.secondLabels[1]},
+    };
+    for (const auto& [utf8, into] : korean) {
+        std::optional<std::string> cp949 = Cp949::fromUtf8(utf8);
+        if (!cp949) {
+            return std::nullopt;
+        }
+        *into = std::move(*cp949);
+    }
+    return texts;
+}
+
+}  // namespace
+
+const char* const TraceTexts::kLabels[2] = {"[player 1]", "[player 2]"};
+
+std::string TraceTexts::setCardLine(int number, int type) {
+    return " Player card number : " + std::to_string(number) +
+           " / Player card type : " + std::to_string(type);
+}
+
+const TraceTexts* TraceTexts::inCp949() {
+    static const std::optional<TraceTexts> texts = converted();
+    return texts ? &*texts : nullptr;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+// The game's texts and counts as the trace reader knows them, written here
+// afresh rather than taken from the game, so that the reader stays
+// independent of what it checks. The Korean texts are kept as they read and
+// converted to the CP949 bytes the game writes.
+struct TraceTexts {
+    static constexpr int kSetSize = 25;
+    static constexpr int kHandSize = 6;
+    static constexpr int kCardsPerRow = 3;
+    static constexpr int kHighestNumber = 12;
+    static constexpr int kSetNumbers[kSetSize] = {1, 2, 3, 4, 5, 6, 7, 8, 9,  10, 11, 12, 1,
+                                                  2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 3};
+
+    static constexpr char kStartUp[] = "Memory Leak? 0";
+    static constexpr char kDefaultConstructed[] = "CCard()";
+    static constexpr char kCopied[] = "CCard(const CCard & copyCard)";
+    static constexpr char kListingHeading[] = "**********[CARD SHUFFLE]**********";
+    static constexpr char kPushed[] = "card push to stack success";
+    static constexpr char kDrawn[] = "success get six card";
+    static constexpr char kPositions[] = "[1] [2] [3] [4] [5] [6]";
+    static constexpr char kPushOldTop[] = "]:card->nodeNext : ";
+    static constexpr char kPushNewTop[] = "                m_top  : ";
+    static constexpr char kPopTop[] = "m_top           : ";
+    static constexpr char kPopBelow[] = "m_top->nodeNext : ";
+    static constexpr char kResultSeparator[] = " / ";
+    static const char* const kLabels[2];
+
+    // " Player card number : 7 / Player card type : 2"
+    static std::string setCardLine(int number, int type);
+
+    // The Korean texts in CP949; index 0 is player 1's, index 1 player 2's.
+    std::string handHeadings[2];
+    std::string prompts[2];
+    std::string invalidChoice;
+    std::string firstLabels[2];
+    std::string secondLabels[2];
+
+    // The texts once converted; null when this system has no CP949 converter.
+    // Throws std::bad_alloc when memory runs out.
+    static const TraceTexts* inCp949();
+};

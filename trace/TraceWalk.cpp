@@ -1,0 +1,347 @@
+#include "TraceWalk.h"
+
+#include <algorithm>
+
+namespace {
+
+using Texts = TraceTexts;
+
+std::string cellsWanted(int count) {
+    return "a row of " + std::to_string(count) + (count == 1 ? " card cell" : " card cells") +
+           ", each like \"[ O / 12]\" and a tab";
+}
+
+std::string lineList(const std::vector<std::int64_t>& lines) {
+    std::string list;
+    for (const std::int64_t line : lines) {
+        list += (list.empty() ? "" : ", ") + std::to_string(line);
+    }
+    return (lines.size() == 1 ? "line " : "lines ") + list;
+}
+
+std::string times(int count) {
+    return count == 1 ? "once" : std::to_string(count) + " times";
+}
+
+}  // namespace
+
+TraceWalk::TraceWalk(TraceLines& lines, PointerRegistry& pointers, const TraceTexts& texts)
+    : m_lines(lines), m_pointers(pointers), m_texts(texts) {}
+
+void TraceWalk::readGame(TraceSummary& summary) {
+    readStartUp();
+    for (int p = 0; p < 2; ++p) {
+        readPlayerConstruction(p);
+    }
+    for (int p = 0; p < 2; ++p) {
+        readListing(summary.players[p], p);
+        readStacking(summary.players[p]);
+        readDrawing(summary.players[p]);
+    }
+    for (int p = 0; p < 2; ++p) {
+        readHand(summary.players[p], p);
+        const std::string* afterChoice = readChoice(summary.players[p], p);
+        if (afterChoice == nullptr) {
+            summary.endedBeforePlayer = p + 1;
+            summary.lineCount = m_lines.lineNumber();
+            return;
+        }
+        if (p == 0 && !afterChoice->empty()) {
+            m_lines.fail("expected a rejection notice or the empty line after player 1's choice" +
+                         m_lines.found());
+        }
+        if (p == 1) {
+            readResult(*afterChoice, summary);
+        }
+    }
+    if (m_lines.takeIfAny() != nullptr) {
+        m_lines.fail("expected the end of the trace after the result line" + m_lines.found());
+    }
+    summary.lineCount = m_lines.lineNumber();
+}
+
+void TraceWalk::readStartUp() {
+    const std::string* first = m_lines.takeIfAny();
+    if (first == nullptr) {
+        m_lines.failNotATrace("the input is empty");
+    }
+    if (*first != Texts::kStartUp) {
+        m_lines.failNotATrace(
+            std::string("not a trace of the card game: it does not begin with \"") +
+            Texts::kStartUp + "\"");
+    }
+    for (int i = 0; i < 2 * Texts::kSetSize; ++i) {
+        m_lines.expect(Texts::kDefaultConstructed);
+    }
+}
+
+void TraceWalk::readPlayerConstruction(int p) {
+    for (int i = 0; i < Texts::kHandSize; ++i) {
+        m_lines.expect(Texts::kDefaultConstructed);
+    }
+    for (const int number : Texts::kSetNumbers) {
+        m_lines.expect(Texts::setCardLine(number, p + 1));
+    }
+    m_lines.expect("");
+}
+
+// Whether the listing holds the whole set is known only at its end, so its
+// lines are held back until then.
+void TraceWalk::readListing(PlayerTrace& player, int p) {
+    const char mark = p == 0 ? 'O' : 'X';
+    m_lines.expect(Texts::kListingHeading);
+    m_lines.holdBack();
+    m_lines.expect("");
+    std::vector<std::int64_t> cellLines;
+    for (int first = 0; first < Texts::kSetSize; first += Texts::kCardsPerRow) {
+        for (const CardCell& cell :
+             cellRow(std::min(Texts::kCardsPerRow, Texts::kSetSize - first))) {
+            if (cell.mark != mark) {
+                m_lines.fail("player " + std::to_string(p + 1) + "'s listing holds " + cell.name() +
+                             ", a card not marked " + mark);
+            }
+            player.listing.push_back(cell);
+            cellLines.push_back(m_lines.lineNumber());
+        }
+    }
+    checkShuffleCounts(cellLines, player.listing);
+    m_lines.letGo();
+}
+
+// A shuffle holds each number as often as the set does. A changed number
+// shows as one number too many and another too few; which of the lines
+// holding the first is the changed one cannot be told, so all are named.
+void TraceWalk::checkShuffleCounts(const std::vector<std::int64_t>& cellLines,
+                                   const std::vector<CardCell>& listing) {
+    int inSet[Texts::kHighestNumber + 1] = {};
+    int listed[Texts::kHighestNumber + 1] = {};
+    for (const int number : Texts::kSetNumbers) {
+        ++inSet[number];
+    }
+    for (const CardCell& cell : listing) {
+        ++listed[cell.number];
+    }
+    std::string surplus;
+    std::string shortfall;
+    std::vector<std::int64_t> surplusLines;
+    for (int number = 1; number <= Texts::kHighestNumber; ++number) {
+        const std::string counts = std::to_string(number) + " " + times(listed[number]) +
+                                   " where the set has it " + times(inSet[number]);
+        if (listed[number] > inSet[number] && surplus.empty()) {
+            for (std::size_t i = 0; i < listing.size(); ++i) {
+                if (listing[i].number == number &&
+                    (surplusLines.empty() || surplusLines.back() != cellLines[i])) {
+                    surplusLines.push_back(cellLines[i]);
+                }
+            }
+            surplus = counts + " (" + lineList(surplusLines) + ")";
+        } else if (listed[number] < inSet[number] && shortfall.empty()) {
+            shortfall = listed[number] == 0 ? std::to_string(number) + " not at all" : counts;
+        }
+    }
+    if (!surplus.empty()) {
+        m_lines.failAt(surplusLines.front(),
+                       "the listing is not a shuffle of the card set: it holds " + surplus +
+                           ", and " + shortfall);
+    }
+}
+
+// The push lines must form one chain, each card with a pointer of its own:
+// the n-th push puts the n-th listed card on top.
+void TraceWalk::readStacking(PlayerTrace& player) {
+    m_lines.expect("");
+    for (int n = 1; n <= Texts::kSetSize; ++n) {
+        const std::string what = "push line [" + std::to_string(n) + "], \"[" + std::to_string(n) +
+                                 Texts::kPushOldTop + "<old top>" + Texts::kPushNewTop +
+                                 "<new top>\"";
+        TextCursor cursor(m_lines.take(what));
+        std::optional<int> number;
+        if (!cursor.literal("[") || !(number = cursor.number(2))) {
+            m_lines.fail("expected " + what + m_lines.found());
+        }
+        if (*number != n) {
+            m_lines.fail("the push is numbered " + std::to_string(*number) + ", not " +
+                         std::to_string(n));
+        }
+        if (!cursor.literal(Texts::kPushOldTop)) {
+            m_lines.fail("expected " + what + m_lines.found());
+        }
+        const std::string oldTop = pointerField(cursor);
+        if (!cursor.literal(Texts::kPushNewTop)) {
+            m_lines.fail("expected " + what + m_lines.found());
+        }
+        const std::string newTop = pointerField(cursor);
+        if (!cursor.atEnd()) {
+            m_lines.fail("expected " + what + m_lines.found());
+        }
+        const std::string expectedOldTop = n == 1 ? "0" : player.pushed.back();
+        if (oldTop != expectedOldTop) {
+            m_lines.fail("the old top is " + oldTop + ", not the card pushed before (" +
+                         expectedOldTop + ")");
+        }
+        if (newTop == "0") {
+            m_lines.fail("the new top is 0, the null pointer, which no card can be at");
+        }
+        if (!m_pointers.add(newTop, player.listing[n - 1])) {
+            m_lines.fail("pointer " + newTop + " already names another card (" +
+                         *m_pointers.nameOf(newTop) + ")");
+        }
+        player.pushed.push_back(newTop);
+    }
+    m_lines.expect(Texts::kPushed);
+}
+
+std::string TraceWalk::pointerField(TextCursor& cursor) {
+    const std::optional<std::string_view> pointer = cursor.pointer();
+    if (!pointer) {
+        m_lines.fail("expected a pointer, \"0\" or \"0x\" and lowercase hexadecimal, at \"" +
+                     std::string(cursor.rest().substr(0, 20)) + "\"" + m_lines.found());
+    }
+    if (const std::optional<std::string> wrong = PointerRegistry::misspelling(*pointer)) {
+        m_lines.fail(*wrong);
+    }
+    return std::string(*pointer);
+}
+
+// Each draw names the top the chain left and the card below it, then copies
+// the card out exactly twice.
+void TraceWalk::readDrawing(const PlayerTrace& player) {
+    for (int k = 0; k < Texts::kHandSize; ++k) {
+        expectPointerLine(Texts::kPopTop, player.pushed[Texts::kSetSize - 1 - k],
+                          "the top the chain left");
+        expectPointerLine(Texts::kPopBelow, player.pushed[Texts::kSetSize - 2 - k],
+                          "the card below the top");
+        m_lines.expect(Texts::kCopied);
+        m_lines.expect(Texts::kCopied);
+    }
+    m_lines.expect(Texts::kDrawn);
+}
+
+void TraceWalk::expectPointerLine(const std::string& prefix, const std::string& pointer,
+                                  const std::string& meaning) {
+    const std::string expected = prefix + pointer;
+    const std::string& actual = m_lines.take("\"" + expected + "\", " + meaning);
+    if (actual == expected) {
+        return;
+    }
+    TextCursor cursor(actual);
+    if (cursor.literal(prefix)) {
+        if (const auto written = cursor.pointer(); written && cursor.atEnd()) {
+            if (const std::optional<std::string> wrong = PointerRegistry::misspelling(*written)) {
+                m_lines.fail(*wrong);
+            }
+        }
+    }
+    m_lines.fail("expected \"" + expected + "\", " + meaning + m_lines.found());
+}
+
+void TraceWalk::readHand(PlayerTrace& player, int p) {
+    m_lines.expect(m_texts.handHeadings[p]);
+    m_lines.expect(Texts::kLabels[p]);
+    m_lines.expect("");
+    for (int first = 0; first < Texts::kHandSize; first += Texts::kCardsPerRow) {
+        for (const CardCell& cell : cellRow(Texts::kCardsPerRow)) {
+            const std::size_t slot = player.hand.size();
+            const CardCell& drawn = player.listing[Texts::kSetSize - 1 - slot];
+            if (cell != drawn) {
+                m_lines.fail(
+                    "the hand is not the last six cards of the listing, last first: slot " +
+                    std::to_string(slot + 1) + " shows " + cell.name() +
+                    ", but the card drawn into it is " + drawn.name());
+            }
+            player.hand.push_back(cell);
+        }
+    }
+}
+
+// The prompt, then any rejected words, each answered with a notice and the
+// positions again: the line after the choice, or null when the trace ends
+// where the game waits for one.
+const std::string* TraceWalk::readChoice(PlayerTrace& player, int p) {
+    m_lines.expect(m_texts.prompts[p]);
+    m_lines.expect(Texts::kPositions);
+    const std::string* next = m_lines.takeIfAny();
+    while (next != nullptr && *next == m_texts.invalidChoice) {
+        m_lines.expect(Texts::kPositions);
+        ++player.rejections;
+        next = m_lines.takeIfAny();
+    }
+    return next;
+}
+
+// A row of `count` card cells, each "[ M / NN]" and a tab, the number
+// right-aligned in two columns.
+std::vector<CardCell> TraceWalk::cellRow(int count) {
+    const std::string what = cellsWanted(count);
+    TextCursor cursor(m_lines.take(what));
+    std::vector<CardCell> row;
+    while (static_cast<int>(row.size()) < count) {
+        row.push_back(cell(cursor, what));
+    }
+    if (!cursor.atEnd()) {
+        m_lines.fail("expected " + what + ", and nothing after them" + m_lines.found());
+    }
+    return row;
+}
+
+CardCell TraceWalk::cell(TextCursor& cursor, const std::string& what) {
+    std::optional<char> mark;
+    std::optional<int> number;
+    if (cursor.literal("[ ") && (mark = cursor.oneOf("OX")) && cursor.literal(" / ")) {
+        number = cursor.literal(" ") ? cursor.number(1) : cursor.number(2);
+    }
+    if (!number || !cursor.literal("]\t")) {
+        m_lines.fail("expected " + what + m_lines.found());
+    }
+    if (*number < 1 || *number > Texts::kHighestNumber) {
+        m_lines.fail(std::to_string(*number) + " is no card's number: the cards run from 1 to " +
+                     std::to_string(Texts::kHighestNumber));
+    }
+    return {*mark, *number};
+}
+
+// "<first label><number> / <second label><number>": the higher number
+// attacks first, and player 2 on a tie.
+void TraceWalk::readResult(const std::string& result, TraceSummary& summary) {
+    for (int first = 0; first < 2; ++first) {
+        const int second = 1 - first;
+        TextCursor cursor(result);
+        if (!cursor.literal(m_texts.firstLabels[first])) {
+            continue;
+        }
+        const std::optional<int> firstNumber = cursor.number(2);
+        if (!firstNumber || !cursor.literal(Texts::kResultSeparator) ||
+            !cursor.literal(m_texts.secondLabels[second])) {
+            break;
+        }
+        const std::optional<int> secondNumber = cursor.number(2);
+        if (!secondNumber || !cursor.atEnd()) {
+            break;
+        }
+        int numbers[2];
+        numbers[first] = *firstNumber;
+        numbers[second] = *secondNumber;
+        for (int p = 0; p < 2; ++p) {
+            checkInHand(summary.players[p], p, numbers[p]);
+            summary.chosenNumbers[p] = numbers[p];
+        }
+        if ((numbers[0] > numbers[1]) != (first == 0)) {
+            m_lines.fail(
+                "the wrong player attacks first: the higher number does, and player 2 on a tie");
+        }
+        return;
+    }
+    m_lines.fail("expected the result line, \"" + TraceLines::shown(m_texts.firstLabels[0]) +
+                 "<number>" + Texts::kResultSeparator + TraceLines::shown(m_texts.secondLabels[1]) +
+                 "<number>\" or the same with the players the other way round" + m_lines.found());
+}
+
+void TraceWalk::checkInHand(const PlayerTrace& player, int p, int number) {
+    for (const CardCell& cell : player.hand) {
+        if (cell.number == number) {
+            return;
+        }
+    }
+    m_lines.fail("player " + std::to_string(p + 1) + "'s number " + std::to_string(number) +
+                 " is not in that player's hand");
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "PointerRegistry.h"
+#include "TextCursor.h"
+#include "TraceLines.h"
+#include "TraceSummary.h"
+#include "TraceTexts.h"
+
+// The game's output as a grammar: takes a trace's lines in the order the
+// game writes them, checks each against the game's rules, and throws
+// TraceBroken at the first rule broken.
+class TraceWalk {
+public:
+    TraceWalk(TraceLines& lines, PointerRegistry& pointers, const TraceTexts& texts);
+
+    void readGame(TraceSummary& summary);
+
+private:
+    void readStartUp();
+    void readPlayerConstruction(int p);
+    void readListing(PlayerTrace& player, int p);
+    void checkShuffleCounts(const std::vector<std::int64_t>& cellLines,
+                            const std::vector<CardCell>& listing);
+    void readStacking(PlayerTrace& player);
+    std::string pointerField(TextCursor& cursor);
+    void readDrawing(const PlayerTrace& player);
+    void expectPointerLine(const std::string& prefix, const std::string& pointer,
+                           const std::string& meaning);
+    void readHand(PlayerTrace& player, int p);
+    const std::string* readChoice(PlayerTrace& player, int p);
+    std::vector<CardCell> cellRow(int count);
+    CardCell cell(TextCursor& cursor, const std::string& what);
+    void readResult(const std::string& result, TraceSummary& summary);
+    void checkInHand(const PlayerTrace& player, int p, int number);
+
+    TraceLines& m_lines;
+    PointerRegistry& m_pointers;
+    const TraceTexts& m_texts;
+};
