@@ -13,6 +13,7 @@
 
 #include "CapturedOutput.h"
 #include "CaseName.h"
+#include "TemporaryFolder.h"
 
 namespace {
 
@@ -83,7 +84,8 @@ class LineFlushTest : public testing::TestWithParam<LineWriter> {};
 
 // A prompt must be on screen before the game waits for the answer.
 TEST_P(LineFlushTest, PutsTheLineInTheFileAtOnce) {
-    const std::string path = testing::TempDir() + "cardgame_flush_" + std::to_string(getpid());
+    const TemporaryFolder folder;
+    const std::string path = folder.path("out");
     EXPECT_EXIT(
         {
             redirectStdoutTo(path.c_str());

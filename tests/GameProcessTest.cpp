@@ -11,6 +11,7 @@
 #include "CaseName.h"
 #include "GameTranscript.h"
 #include "ProgramRun.h"
+#include "TemporaryFolder.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ struct ValgrindRun {
 };
 
 ValgrindRun runUnderValgrind(ProgramSetup setup) {
-    const std::string reportPath = temporaryPath("valgrind");
+    const TemporaryFolder folder;
+    const std::string reportPath = folder.path("valgrind");
     setup.command.insert(setup.command.begin() + 1, "--log-file=" + reportPath);
     setup.patience = std::chrono::seconds(120);
     ValgrindRun result;

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include "TemporaryFolder.h"
+
 namespace {
 
 // Opens what the program's standard input is to be; -1 leaves it closed.
@@ -66,10 +68,6 @@ void wire(int fd, int target) {
 
 }  // namespace
 
-std::string temporaryPath(const std::string& name) {
-    return testing::TempDir() + "cardgame_" + std::to_string(getpid()) + "_" + name;
-}
-
 std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream content;
@@ -83,9 +81,10 @@ bool runningInCi() {
 }
 
 ProgramRun runProgram(const ProgramSetup& setup) {
-    const std::string inputPath = temporaryPath("in");
-    const std::string outputPath = temporaryPath("out");
-    const std::string errorPath = temporaryPath("err");
+    const TemporaryFolder folder;
+    const std::string inputPath = folder.path("in");
+    const std::string outputPath = folder.path("out");
+    const std::string errorPath = folder.path("err");
     int heldPipeEnd = -1;
     const int input = openInput(setup, inputPath, heldPipeEnd);
     const int output = openOutput(setup.outputSink, outputPath);

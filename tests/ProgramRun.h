@@ -44,10 +44,6 @@ struct ProgramRun {
 
 ProgramRun runProgram(const ProgramSetup& setup);
 
-// A file path unique to this test process, under the test runner's
-// temporary folder.
-std::string temporaryPath(const std::string& name);
-
 std::string readFile(const std::string& path);
 
 // True when CI is set: there a tool a test needs must be present, where a

@@ -10,51 +10,14 @@
 #include <vector>
 
 #include "CaseName.h"
-#include "GameText.h"
-#include "ProgramRun.h"
+#include "SavedTrace.h"
 
 namespace {
-
-std::string playedTrace(const std::string& input) {
-    ProgramSetup setup;
-    setup.command = {CARDGAME_EXECUTABLE};
-    setup.input = input;
-    return runProgram(setup).out;
-}
 
 TraceVerdict check(const std::string& trace) {
     std::istringstream in(trace);
     TraceChecker checker;
     return checker.check(in);
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::string joinLines(const std::vector<std::string>& lines, const std::string& end = "\n") {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + end;
-    }
-    return text;
-}
-
-// The index of the first line that begins with `start`, from `from` on.
-std::size_t lineStarting(const std::vector<std::string>& lines, const std::string& start,
-                         std::size_t from = 0) {
-    for (std::size_t i = from; i < lines.size(); ++i) {
-        if (lines[i].rfind(start, 0) == 0) {
-            return i;
-        }
-    }
-    ADD_FAILURE() << "no line begins with " << start;
-    return 0;
 }
 
 class TraceOfARun : public testing::Test {
@@ -133,109 +96,6 @@ TEST_P(TraceOfRunTest, IsConsistentAndCountsWhatThePlayersTyped) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, TraceOfRunTest, testing::ValuesIn(kRunCases), CaseName());
 
-// One change to a played trace, and the line the checker must name for it.
-struct Corruption {
-    const char* name;
-    std::function<std::size_t(std::vector<std::string>&)> apply;
-    const char* lineEnd = "\n";
-};
-
-void PrintTo(const Corruption& value, std::ostream* os) {
-    *os << value.name;
-}
-
-std::string swappedResult(const std::string& line) {
-    for (const auto& [first, second, newFirst, newSecond] :
-         {std::make_tuple(GameText::kGamer1First, GameText::kGamer2Second, GameText::kGamer2First,
-                          GameText::kGamer1Second),
-          std::make_tuple(GameText::kGamer2First, GameText::kGamer1Second, GameText::kGamer1First,
-                          GameText::kGamer2Second)}) {
-        const std::string firstLabel = first;
-        if (line.rfind(firstLabel, 0) == 0) {
-            const std::size_t separator = line.find(" / ");
-            const std::string firstNumber =
-                line.substr(firstLabel.size(), separator - firstLabel.size());
-            const std::string secondNumber =
-                line.substr(separator + 3 + std::string(second).size());
-            return newFirst + secondNumber + " / " + newSecond + firstNumber;
-        }
-    }
-    return line;
-}
-
-const Corruption kCorruptions[] = {
-    {"OnePointerChanged",
-     [](std::vector<std::string>& lines) {
-         const std::size_t push = lineStarting(lines, "[10]:");
-         lines[push] = lines[push].substr(0, lines[push].rfind(": ") + 2) + "0x123abc";
-         return push + 1;
-     }},
-    {"TwoPushLinesSwapped",
-     [](std::vector<std::string>& lines) {
-         const std::size_t push = lineStarting(lines, "[5]:");
-         std::swap(lines[push], lines[push + 1]);
-         return push;
-     }},
-    {"CopyLineDropped",
-     [](std::vector<std::string>& lines) {
-         const std::size_t copy = lineStarting(lines, "CCard(const CCard & copyCard)");
-         lines.erase(lines.begin() + static_cast<long>(copy));
-         return copy + 1;
-     }},
-    {"HandCardCellChanged",
-     [](std::vector<std::string>& lines) {
-         const std::size_t row = lineStarting(lines, "[player 1]") + 2;
-         lines[row][7] = lines[row][7] == '1' ? '2' : '1';
-         return row;
-     }},
-    {"PushNumberWithALeadingZero",
-     [](std::vector<std::string>& lines) {
-         const std::size_t push = lineStarting(lines, "[7]:");
-         lines[push].insert(1, "0");
-         return push;
-     }},
-    {"ListingCardMarkChanged",
-     [](std::vector<std::string>& lines) {
-         const std::size_t row = lineStarting(lines, "**********[CARD SHUFFLE]") + 2;
-         lines[row][2] = 'X';
-         return row;
-     }},
-    {"WrongFirstAttacker",
-     [](std::vector<std::string>& lines) {
-         lines.back() = swappedResult(lines.back());
-         return lines.size() - 1;
-     }},
-    {"CutShortBeforeTheDraws",
-     [](std::vector<std::string>& lines) {
-         const std::size_t done = lineStarting(lines, "card push to stack success");
-         lines.resize(done + 1);
-         return done + 1;
-     }},
-    {"CrlfTraceWithOneLfLine",
-     [](std::vector<std::string>& lines) {
-         for (std::size_t i = 0; i < lines.size(); ++i) {
-             if (i != 99) {
-                 lines[i] += '\r';
-             }
-         }
-         return std::size_t{99};
-     }},
-};
-
-class TraceCorruptionTest : public TraceOfARun, public testing::WithParamInterface<Corruption> {};
-
-TEST_P(TraceCorruptionTest, FailsAtTheLineThatBreaksARule) {
-    std::vector<std::string> lines = splitLines(*played);
-    const std::size_t broken = GetParam().apply(lines);
-    const TraceVerdict verdict = check(joinLines(lines));
-    EXPECT_EQ(verdict.status, TraceVerdict::Status::kInconsistent) << verdict.message;
-    EXPECT_EQ(verdict.line, static_cast<int>(broken) + 1) << verdict.message;
-    EXPECT_FALSE(verdict.message.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Corruptions, TraceCorruptionTest, testing::ValuesIn(kCorruptions),
-                         CaseName());
-
 struct Garbage {
     const char* name;
     std::string bytes;
@@ -250,6 +110,7 @@ const Garbage kGarbage[] = {
     {"NotTheGame", "hello\nworld\n"},
     {"Binary", std::string("Memory Leak? 0\nCC\0rd()\n", 23)},
     {"OneHugeLine", "Memory Leak? 0\n" + std::string(8 << 20, 'x')},
+    {"HugeLineWithoutALineEnd", std::string(8 << 20, 'x')},
 };
 
 class TraceGarbageTest : public testing::TestWithParam<Garbage> {};
@@ -261,5 +122,19 @@ TEST_P(TraceGarbageTest, IsNoTrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, TraceGarbageTest, testing::ValuesIn(kGarbage), CaseName());
+
+// A trace of endless rejected words runs past 2^31 lines; its line numbers
+// must not wrap. The lines are counted from just below that.
+TEST_F(TraceOfARun, NamesALinePastTwoToTheThirtyFirst) {
+    constexpr std::int64_t kLinesBefore = (std::int64_t{1} << 31) - 3;
+    std::vector<std::string> lines = splitLines(*played);
+    lines[9] = "CCard() ";
+    std::istringstream in(joinLines(lines));
+    LineSource source(in, kLinesBefore);
+    TraceChecker checker;
+    const TraceVerdict verdict = checker.check(source);
+    EXPECT_EQ(verdict.status, TraceVerdict::Status::kInconsistent);
+    EXPECT_EQ(verdict.line, kLinesBefore + 10);
+}
 
 }  // namespace

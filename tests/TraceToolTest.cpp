@@ -3,43 +3,49 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "CaseName.h"
-#include "ProgramRun.h"
+#include "GameText.h"
+#include "GameTranscript.h"
+#include "MissingTool.h"
+#include "SavedTrace.h"
+#include "TemporaryFolder.h"
+#include "TraceChecker.h"
 
 namespace {
 
 ProgramRun runTool(const std::vector<std::string>& arguments, const std::string& input = "") {
-    ProgramSetup setup;
-    setup.command = {CARDGAME_TRACE_EXECUTABLE};
-    setup.command.insert(setup.command.end(), arguments.begin(), arguments.end());
-    setup.input = input;
-    return runProgram(setup);
+    return runTraceTool(arguments, input);
 }
 
 class TraceToolTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ProgramSetup game;
-        game.command = {CARDGAME_EXECUTABLE};
-        game.input = "1 6\n";
-        trace = new std::string(runProgram(game).out);
-        path = new std::string(temporaryPath("saved_trace"));
+        trace = new std::string(playedTrace("1 6\n"));
+        folder = new TemporaryFolder;
+        path = new std::string(folder->path("run.txt"));
         std::ofstream(*path, std::ios::binary) << *trace;
     }
     static void TearDownTestSuite() {
         delete trace;
         delete path;
+        delete folder;
     }
     static std::string* trace;
     static std::string* path;
+    static TemporaryFolder* folder;
 };
 
 std::string* TraceToolTest::trace = nullptr;
 std::string* TraceToolTest::path = nullptr;
+TemporaryFolder* TraceToolTest::folder = nullptr;
 
 TEST_F(TraceToolTest, CheckAcceptsASavedRunFromAFileOrStandardInput) {
     for (const std::vector<std::string>& arguments :
@@ -52,19 +58,6 @@ TEST_F(TraceToolTest, CheckAcceptsASavedRunFromAFileOrStandardInput) {
             << run.out;
         EXPECT_EQ(run.err, "");
     }
-}
-
-TEST_F(TraceToolTest, CheckNamesTheFirstRuleBrokenAndItsLine) {
-    std::string corrupted = *trace;
-    const std::size_t copy = corrupted.find("CCard(const CCard & copyCard)\n");
-    corrupted.erase(copy, std::string("CCard(const CCard & copyCard)\n").size());
-    const int brokenLine =
-        static_cast<int>(std::count(corrupted.begin(), corrupted.begin() + copy, '\n')) + 2;
-    const ProgramRun run = runTool({"check"}, corrupted);
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "cardgame-trace: standard input: line " + std::to_string(brokenLine) +
-                           ": expected \"CCard(const CCard & copyCard)\"\n");
 }
 
 struct Unusable {
@@ -85,8 +78,7 @@ const Unusable kUnusable[] = {
      std::string("\x7f"
                  "ELF\0\0\0",
                  7),
-     "cardgame-trace: standard input: line 1: not text: a NUL byte, or a line over 4096 "
-     "bytes\n"},
+     "cardgame-trace: standard input: line 1: not text: the line holds a NUL byte\n"},
     {"NotATrace",
      {"dot"},
      "hello\n",
@@ -117,16 +109,6 @@ TEST_P(TraceToolUnusableTest, EndsWithStatusTwoAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, TraceToolUnusableTest, testing::ValuesIn(kUnusable), CaseName());
 
-TEST_F(TraceToolTest, LostOutputIsNoSuccess) {
-    ProgramSetup setup;
-    setup.command = {CARDGAME_TRACE_EXECUTABLE, "text", *path};
-    setup.outputSink = OutputSink::kFullDevice;
-    const ProgramRun run = runProgram(setup);
-    EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_EQ(run.err,
-              "cardgame-trace: cannot write to standard output: No space left on device\n");
-}
-
 TEST_F(TraceToolTest, TextIsUtf8WithEveryPointerNamed) {
     const ProgramRun run = runTool({"text", *path});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
@@ -145,10 +127,7 @@ TEST_F(TraceToolTest, TextIsUtf8WithEveryPointerNamed) {
 
 TEST_F(TraceToolTest, DotGraphRendersBothStacksBeforeAndAfterTheDraws) {
     if (std::string(DOT_EXECUTABLE).empty()) {
-        if (runningInCi()) {
-            FAIL() << "Graphviz's dot is needed to render the graph";
-        }
-        GTEST_SKIP() << "Graphviz's dot is not installed: apt-get install graphviz";
+        SKIP_FOR_MISSING_TOOL("Graphviz's dot is not installed: apt-get install graphviz");
     }
     const ProgramRun graph = runTool({"dot", *path});
     ASSERT_EQ(graph.exitStatus, 0) << graph.err;
@@ -172,6 +151,196 @@ TEST_F(TraceToolTest, DotGraphRendersBothStacksBeforeAndAfterTheDraws) {
     EXPECT_EQ(count("<text[^>]*>nodeNext</text>"), 2 * (25 + 19));
     EXPECT_EQ(count("<title>p[12]_after_(pushes|draws)_m_top&#45;&gt;p"), 4);
     EXPECT_EQ(count("class=\"edge\""), 2 * (25 + 1 + 19 + 1));
+}
+
+// The graph's statements, as "from -> to" for edges and "name" for nodes,
+// each name without its quotes.
+std::set<std::string> graphStatements(const std::string& graph) {
+    std::set<std::string> statements;
+    const std::regex edge("^ *\"([^\"]+)\" -> \"([^\"]+)\"( \\[label=\"nodeNext\"\\])?;$");
+    const std::regex node("^ *\"([^\"]+)\" \\[.*\\];$");
+    for (const std::string& line : splitLines(graph)) {
+        std::smatch found;
+        if (std::regex_match(line, found, edge)) {
+            if (line.find("style=invis") == std::string::npos) {
+                statements.insert(found[1].str() + " -> " + found[2].str() +
+                                  (found[3].matched ? " nodeNext" : ""));
+            }
+        } else if (std::regex_match(line, found, node)) {
+            statements.insert(found[1].str());
+        }
+    }
+    return statements;
+}
+
+// What each stack of the checked trace should be drawn as: every linked card
+// a node whose nodeNext is the card pushed before it, the first one's the
+// end of the chain, m_top the last card pushed; after the draws, the hand's
+// six values beside the 19 cards left.
+std::set<std::string> expectedStatements(const TraceSummary& summary) {
+    std::set<std::string> statements;
+    for (int p = 0; p < 2; ++p) {
+        const PlayerTrace& player = summary.players[p];
+        for (const bool drawn : {false, true}) {
+            const std::string stack =
+                "p" + std::to_string(p + 1) + (drawn ? "_after_draws_" : "_after_pushes_");
+            const std::size_t linked = drawn ? 19 : 25;
+            statements.insert(stack + "m_top");
+            statements.insert(stack + "null");
+            statements.insert(stack + "m_top -> " + stack + player.pushed[linked - 1]);
+            for (std::size_t i = 0; i < linked; ++i) {
+                statements.insert(stack + player.pushed[i]);
+                statements.insert(stack + player.pushed[i] + " -> " + stack +
+                                  (i == 0 ? "null" : player.pushed[i - 1]) + " nodeNext");
+            }
+            for (int slot = 0; drawn && slot < 6; ++slot) {
+                statements.insert(stack + "hand" + std::to_string(slot));
+            }
+        }
+    }
+    return statements;
+}
+
+TEST_F(TraceToolTest, DotDrawsTheStacksTheTraceBuilt) {
+    const ProgramRun graph = runTool({"dot", *path});
+    ASSERT_EQ(graph.exitStatus, 0) << graph.err;
+    std::istringstream in(*trace);
+    TraceChecker checker;
+    const TraceVerdict verdict = checker.check(in);
+    ASSERT_EQ(verdict.status, TraceVerdict::Status::kConsistent);
+    EXPECT_EQ(graphStatements(graph.out), expectedStatements(verdict.summary));
+    for (int p = 0; p < 2; ++p) {
+        for (int slot = 0; slot < 6; ++slot) {
+            EXPECT_NE(graph.out.find("label=\"hand[" + std::to_string(slot) + "]\\n" +
+                                     verdict.summary.players[p].hand[slot].name() + "\""),
+                      std::string::npos);
+        }
+    }
+}
+
+// Runs started within the same second deal the same cards; the result line
+// of a deal whose hands share a number is rewritten as a tie.
+TEST_F(TraceToolTest, CheckSaysPlayer2AttacksFirstOnATie) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::vector<std::string> lines = splitLines(playedTrace("1 1\n"));
+        std::istringstream in(joinLines(lines));
+        TraceChecker checker;
+        const TraceSummary summary = checker.check(in).summary;
+        for (const CardCell& card : summary.players[0].hand) {
+            const auto& hand2 = summary.players[1].hand;
+            if (std::any_of(hand2.begin(), hand2.end(), [&card](const CardCell& other) {
+                    return other.number == card.number;
+                })) {
+                lines.back() = resultLine(card.number, card.number);
+                const ProgramRun run = runTool({"check"}, joinLines(lines));
+                EXPECT_EQ(run.exitStatus, 0) << run.err;
+                const std::string number = std::to_string(card.number);
+                EXPECT_EQ(run.out, "consistent: 257 lines; player 1 chose " + number +
+                                       ", player 2 chose " + number + "; player 2 attacks first\n");
+                return;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    FAIL() << "no deal in 20 s had a number in both hands";
+}
+
+struct LostOutput {
+    const char* name;
+    const char* command;
+    OutputSink sink;
+    const char* reason;
+};
+
+void PrintTo(const LostOutput& value, std::ostream* os) {
+    *os << value.name;
+}
+
+const LostOutput kLostOutputs[] = {
+    {"CheckToAFullDisk", "check", OutputSink::kFullDevice, "No space left on device"},
+    {"CheckToAClosedOutput", "check", OutputSink::kClosed, "Bad file descriptor"},
+    {"CheckToAReaderGone", "check", OutputSink::kReaderGone, "Broken pipe"},
+    {"TextToAFullDisk", "text", OutputSink::kFullDevice, "No space left on device"},
+    {"TextToAClosedOutput", "text", OutputSink::kClosed, "Bad file descriptor"},
+    {"TextToAReaderGone", "text", OutputSink::kReaderGone, "Broken pipe"},
+    {"DotToAFullDisk", "dot", OutputSink::kFullDevice, "No space left on device"},
+    {"DotToAClosedOutput", "dot", OutputSink::kClosed, "Bad file descriptor"},
+    {"DotToAReaderGone", "dot", OutputSink::kReaderGone, "Broken pipe"},
+};
+
+class TraceToolLostOutputTest : public TraceToolTest,
+                                public testing::WithParamInterface<LostOutput> {};
+
+// The trace is longer than any output buffer, so `text` meets the failure
+// while it still reads.
+TEST_P(TraceToolLostOutputTest, EndsWithStatusTwoAndTheRealReason) {
+    ProgramSetup setup;
+    setup.command = {CARDGAME_TRACE_EXECUTABLE, GetParam().command};
+    std::string words;
+    for (int i = 0; i < 3000; ++i) {
+        words += "x\n";
+    }
+    setup.input = playedTrace(words + "1 6\n");
+    ASSERT_GT(setup.input.size(), std::size_t{1} << 17);
+    setup.outputSink = GetParam().sink;
+    const ProgramRun run = runProgram(setup);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.err, std::string("cardgame-trace: cannot write to standard output: ") +
+                           GetParam().reason + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sinks, TraceToolLostOutputTest, testing::ValuesIn(kLostOutputs),
+                         CaseName());
+
+// A game given only rejected words writes them without end; once its output
+// is lost, `text` must stop reading rather than go on to an end that never
+// comes.
+TEST_F(TraceToolTest, TextStopsReadingOnceItsOutputIsLost) {
+    const std::string untilTheFirstChoice = playedTrace("");
+    const std::string rejection =
+        std::string(GameText::kInvalidChoice) + "\n" + GameText::kPositions;
+    std::ofstream(folder->path("start"), std::ios::binary) << untilTheFirstChoice;
+    std::ofstream(folder->path("rejection"), std::ios::binary) << rejection;
+    ProgramSetup setup;
+    setup.command = {"/bin/sh",
+                     "-c",
+                     "{ cat \"$1\"; yes \"$(cat \"$2\")\"; } | exec \"$3\" text",
+                     "sh",
+                     folder->path("start"),
+                     folder->path("rejection"),
+                     CARDGAME_TRACE_EXECUTABLE};
+    setup.outputSink = OutputSink::kFullDevice;
+    setup.patience = std::chrono::seconds(10);
+    const ProgramRun run = runProgram(setup);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.err,
+              "cardgame-trace: cannot write to standard output: No space left on device\n");
+}
+
+// Every call of malloc the reader makes, failed in turn, ends it with the
+// one line and status 2; past the last one, it reads the trace through.
+TEST_F(TraceToolTest, RunsOutOfMemoryUnderFailingMalloc) {
+    constexpr int kMostAllocations = 5000;
+    for (const auto& [command, step] : {std::make_pair("check", 1), std::make_pair("text", 7)}) {
+        int allocation = 1;
+        for (;; allocation += step) {
+            ASSERT_LT(allocation, kMostAllocations) << command << " never ran through";
+            ProgramSetup setup;
+            setup.command = {CARDGAME_TRACE_EXECUTABLE, command, *path};
+            setup.environment = {"LD_PRELOAD=" FAILING_MALLOC,
+                                 "FAIL_MALLOC_FROM=" + std::to_string(allocation)};
+            const ProgramRun run = runProgram(setup);
+            if (run.exitStatus == 0) {
+                break;
+            }
+            ASSERT_EQ(run.exitStatus, 2) << command << ", allocation " << allocation;
+            ASSERT_EQ(run.err, "cardgame-trace: out of memory: Cannot allocate memory\n")
+                << command << ", allocation " << allocation;
+        }
+        EXPECT_GT(allocation, 100) << command << " should need memory to run";
+    }
 }
 
 }  // namespace

@@ -11,76 +11,92 @@
 #include "CaseName.h"
 #include "Cp949.h"
 #include "GameTranscript.h"
+#include "MissingTool.h"
 #include "ProgramRun.h"
+#include "TemporaryFolder.h"
 
 namespace {
+
+// The tools can be named in the environment instead, so that a missing or
+// broken one can be tried: an empty name is a missing tool.
+std::string setting(const char* name, const char* builtIn) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : builtIn;
+}
 
 class WindowsGameTest : public testing::Test {
 protected:
     // One Wine prefix for every case: making one takes seconds, and its
-    // first start writes Wine's own messages on standard error.
-    static void SetUpTestSuite() {
-        if (!readyToRun()) {
-            return;
+    // first start writes Wine's own messages on standard error. A prefix
+    // that cannot be made fails every case.
+    void SetUp() override {
+        if (const std::string missing = whatIsMissing(); !missing.empty()) {
+            SKIP_FOR_MISSING_TOOL(missing);
         }
-        prefix = new std::string(temporaryPath("wine_prefix"));
-        ProgramSetup boot = wineSetup({WINE_EXECUTABLE, "wineboot", "--init"});
-        boot.patience = std::chrono::seconds(120);
-        const ProgramRun run = runProgram(boot);
-        ASSERT_EQ(run.exitStatus, 0) << "wineboot failed: " << run.err;
+        if (!prefix) {
+            prefix = new TemporaryFolder;
+            ProgramSetup boot = wineSetup({wine(), "wineboot", "--init"});
+            boot.patience = std::chrono::seconds(120);
+            const ProgramRun run = runProgram(boot);
+            if (run.timedOut || run.exitStatus != 0) {
+                bootFailure = new std::string(
+                    (run.timedOut ? "wineboot took over 120 s: " : "wineboot failed: ") + run.err);
+            }
+        }
+        if (bootFailure != nullptr) {
+            FAIL() << *bootFailure;
+        }
     }
 
     static void TearDownTestSuite() {
         if (prefix == nullptr) {
             return;
         }
-        runProgram(wineSetup({WINESERVER_EXECUTABLE, "--kill"}));
-        std::system(("rm -rf '" + *prefix + "'").c_str());
+        runProgram(
+            wineSetup({setting("CARDGAME_TEST_WINESERVER", WINESERVER_EXECUTABLE), "--kill"}));
         delete prefix;
         prefix = nullptr;
-    }
-
-    void SetUp() override {
-        if (const std::string missing = whatIsMissing(); !missing.empty()) {
-            if (runningInCi()) {
-                FAIL() << missing;
-            }
-            GTEST_SKIP() << missing;
-        }
+        delete bootFailure;
+        bootFailure = nullptr;
     }
 
     static ProgramRun runGame(const std::string& input) {
-        ProgramSetup setup = wineSetup({WINE_EXECUTABLE, CARDGAME_WINDOWS_EXECUTABLE});
+        ProgramSetup setup = wineSetup({wine(), windowsProgram()});
         setup.input = input;
         return runProgram(setup);
     }
 
 private:
+    static std::string wine() { return setting("CARDGAME_TEST_WINE", WINE_EXECUTABLE); }
+    static std::string windowsProgram() {
+        return setting("CARDGAME_TEST_WINDOWS_PROGRAM", CARDGAME_WINDOWS_EXECUTABLE);
+    }
+
     static std::string whatIsMissing() {
-        if (std::string(WINE_EXECUTABLE).empty()) {
+        if (wine().empty()) {
             return "Wine is not installed (apt-get install wine64); the Windows program was "
                    "not run";
         }
-        if (!std::ifstream(CARDGAME_WINDOWS_EXECUTABLE)) {
-            return "there is no " CARDGAME_WINDOWS_EXECUTABLE
+        if (!std::ifstream(windowsProgram())) {
+            return "there is no " + windowsProgram() +
                    ": build it first with cmake --workflow --preset windows-x86_64";
         }
         return "";
     }
 
-    static bool readyToRun() { return whatIsMissing().empty(); }
-
     static ProgramSetup wineSetup(std::vector<std::string> command) {
         ProgramSetup setup;
         setup.command = std::move(command);
-        setup.environment = {"WINEPREFIX=" + *prefix, "WINEDEBUG=-all"};
+        setup.environment = {"WINEPREFIX=" + prefix->path("wine"), "WINEDEBUG=-all"};
         return setup;
     }
 
-    static std::string* prefix;
+    static TemporaryFolder* prefix;
+    static std::string* bootFailure;
 };
 
-std::string* WindowsGameTest::prefix = nullptr;
+TemporaryFolder* WindowsGameTest::prefix = nullptr;
+std::string* WindowsGameTest::bootFailure = nullptr;
 
 const GameCase kGameCases[] = {
     {"OneChoicePerLine", "2\n5\n", chose(2, 5), 0, ""},

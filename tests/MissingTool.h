@@ -1,0 +1,25 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+#include "ProgramRun.h"
+
+// The line that marks a test skipped because a tool it needs is not
+// installed; CTest's skip pattern matches it and nothing else, so a test
+// that fails in its set-up is never taken for a skipped one.
+inline constexpr char kMissingToolMarker[] = "SKIPPED FOR A MISSING TOOL:";
+
+// Skips the running test with `reason`, or fails it in CI, where every tool
+// must be there.
+#define SKIP_FOR_MISSING_TOOL(reason)                                  \
+    do {                                                               \
+        const std::string missingTool = (reason);                      \
+        if (runningInCi()) {                                           \
+            FAIL() << missingTool;                                     \
+        }                                                              \
+        std::cout << kMissingToolMarker << " " << missingTool << '\n'; \
+        GTEST_SKIP() << missingTool;                                   \
+    } while (false)

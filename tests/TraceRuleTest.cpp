@@ -1,0 +1,480 @@
+// Every rule the trace checker holds a trace to, each broken alone in a real
+// run's trace: the checker must name the broken line and say what it found,
+// and cardgame-trace must give the same verdict, write the lines before the
+// broken one as text and none of them as a graph.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CaseName.h"
+#include "Cp949.h"
+#include "GameText.h"
+#include "GameTranscript.h"
+#include "SavedTrace.h"
+#include "TraceChecker.h"
+
+namespace {
+
+// The line a rule is broken at, counted from 1, and what the checker says.
+struct Broken {
+    std::size_t line;
+    std::string message;
+    // Set when the message is matched as a regular expression.
+    bool pattern = false;
+};
+
+struct Corruption {
+    const char* name;
+    std::function<Broken(std::vector<std::string>&)> apply;
+    TraceVerdict::Status status = TraceVerdict::Status::kInconsistent;
+    const char* lineEnd = "\n";
+    bool lastLineEnded = true;
+};
+
+void PrintTo(const Corruption& value, std::ostream* os) {
+    *os << value.name;
+}
+
+constexpr auto kNotATrace = TraceVerdict::Status::kNotATrace;
+constexpr auto kInconsistent = TraceVerdict::Status::kInconsistent;
+
+const int kSetNumbers[] = {1, 2, 3, 4, 5, 6, 7, 8, 9,  10, 11, 12, 1,
+                           2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 3};
+
+int inSet(int number) {
+    return static_cast<int>(std::count(std::begin(kSetNumbers), std::end(kSetNumbers), number));
+}
+
+std::string times(int count) {
+    return count == 1 ? "once" : std::to_string(count) + " times";
+}
+
+std::size_t listingRow(const std::vector<std::string>& lines, int player, int row) {
+    std::size_t heading = lineStarting(lines, "**********[CARD SHUFFLE]");
+    if (player == 2) {
+        heading = lineStarting(lines, "**********[CARD SHUFFLE]", heading + 1);
+    }
+    return heading + 1 + static_cast<std::size_t>(row);
+}
+
+std::size_t pushLine(const std::vector<std::string>& lines, int player, int n) {
+    const std::string start = "[" + std::to_string(n) + "]:";
+    const std::size_t first = lineStarting(lines, start);
+    return player == 1 ? first : lineStarting(lines, start, first + 1);
+}
+
+// The number in the cell at `cell` of a row: "[ O /  7]\t".
+int cellNumber(const std::string& row, int cell) {
+    return std::stoi(row.substr(static_cast<std::size_t>(cell) * 10 + 6, 2));
+}
+
+std::string withCellNumber(std::string row, int cell, int number) {
+    const std::string written = (number < 10 ? " " : "") + std::to_string(number);
+    row.replace(static_cast<std::size_t>(cell) * 10 + 6, 2, written);
+    return row;
+}
+
+void replaceEverywhere(std::vector<std::string>& lines, const std::string& from,
+                       const std::string& to) {
+    const std::regex whole(std::regex_replace(from, std::regex("[.]"), "\\.") + "\\b");
+    for (std::string& line : lines) {
+        line = std::regex_replace(line, whole, to);
+    }
+}
+
+std::string escapedTabs(const std::string& text) {
+    return std::regex_replace(text, std::regex("\t"), "\\t");
+}
+
+std::string player1Hand(const std::vector<std::string>& lines) {
+    const std::size_t row = lineStarting(lines, GameText::kPlayer1Label) + 2;
+    return lines[row] + lines[row + 1];
+}
+
+std::vector<int> resultNumbers(const std::string& result) {
+    std::vector<int> numbers;
+    const std::regex number(":([0-9]+)");
+    for (auto it = std::sregex_iterator(result.begin(), result.end(), number);
+         it != std::sregex_iterator(); ++it) {
+        numbers.push_back(std::stoi((*it)[1]));
+    }
+    return numbers;
+}
+
+// The result line's numbers as player 1's and player 2's.
+std::pair<int, int> chosenNumbers(const std::string& result) {
+    const std::vector<int> numbers = resultNumbers(result);
+    const bool player1First = result.rfind(GameText::kGamer1First, 0) == 0;
+    return player1First ? std::make_pair(numbers[0], numbers[1])
+                        : std::make_pair(numbers[1], numbers[0]);
+}
+
+const Corruption kCorruptions[] = {
+    {"StartUpLineChanged",
+     [](auto& lines) {
+         lines[0] = "Memory Leak? 1";
+         return Broken{1,
+                       "not a trace of the card game: it does not begin with \"Memory Leak? 0\""};
+     },
+     kNotATrace},
+    {"TrailingSpaces",
+     [](auto& lines) {
+         lines[1] += "  ";
+         return Broken{2, "expected \"CCard()\", found \"CCard()  \", ending in 2 spaces"};
+     }},
+    {"TabForASpace",
+     [](auto& lines) {
+         const std::size_t at = lineStarting(lines, " Player card number : 1 ");
+         lines[at][21] = '\t';
+         return Broken{at + 1,
+                       "expected \" Player card number : 1 / Player card type : 1\", found \" "
+                       "Player card number :\\t1 / Player card type : 1\""};
+     }},
+    {"SetCardOfTheOtherSide",
+     [](auto& lines) {
+         const std::size_t at = lineStarting(lines, " Player card number : 5 ");
+         lines[at].back() = '2';
+         return Broken{at + 1,
+                       "expected \" Player card number : 5 / Player card type : 1\", found \" "
+                       "Player card number : 5 / Player card type : 2\""};
+     }},
+    {"ListingMarkChanged",
+     [](auto& lines) {
+         const std::size_t row = listingRow(lines, 1, 2);
+         lines[row][2] = 'X';
+         return Broken{row + 1, "player 1's listing holds X " +
+                                    std::to_string(cellNumber(lines[row], 0)) +
+                                    ", a card not marked O"};
+     }},
+    // A changed number is found where the listing ends. It is the first of
+    // its row, so the first line that holds the number now doubled is the
+    // changed one.
+    {"ListingNumberChangedBeforeTheLastSix",
+     [](auto& lines) {
+         const std::size_t row = listingRow(lines, 1, 1);
+         const int was = cellNumber(lines[row], 0);
+         const int now = was % 12 + 1;
+         lines[row] = withCellNumber(lines[row], 0, now);
+         return Broken{row + 1,
+                       "the listing is not a shuffle of the card set: it holds " +
+                           std::to_string(now) + " " + times(inSet(now) + 1) +
+                           " where the set has it " + times(inSet(now)) + " \\(lines " +
+                           std::to_string(row + 1) + "(, [0-9]+)+\\), and " + std::to_string(was) +
+                           " " + times(inSet(was) - 1) + " where the set has it " +
+                           times(inSet(was)),
+                       true};
+     }},
+    {"NumberOfNoCard",
+     [](auto& lines) {
+         const std::size_t row = listingRow(lines, 2, 4);
+         lines[row] = withCellNumber(lines[row], 1, 13);
+         return Broken{row + 1, "13 is no card's number: the cards run from 1 to 12"};
+     }},
+    {"NumberInThreeColumns",
+     [](auto& lines) {
+         const std::size_t row = listingRow(lines, 1, 3);
+         lines[row].replace(5, 3, "  12");
+         return Broken{row + 1,
+                       "expected a row of 3 card cells, each like \"[ O / 12]\" and a tab, "
+                       "found \"" +
+                           escapedTabs(lines[row]) + "\""};
+     }},
+    {"TextAfterALastListingRow",
+     [](auto& lines) {
+         const std::size_t row = listingRow(lines, 1, 9);
+         lines[row] += "x";
+         return Broken{row + 1,
+                       "expected a row of 1 card cell, each like \"[ O / 12]\" and a tab, and "
+                       "nothing after them, found \"" +
+                           escapedTabs(lines[row]) + "\""};
+     }},
+    {"PushRenumbered",
+     [](auto& lines) {
+         const std::size_t push = pushLine(lines, 1, 3);
+         lines[push][1] = '4';
+         return Broken{push + 1, "the push is numbered 4, not 3"};
+     }},
+    {"PushNumberWithALeadingZero",
+     [](auto& lines) {
+         const std::size_t push = pushLine(lines, 2, 7);
+         lines[push].insert(1, "0");
+         return Broken{push + 1,
+                       "expected push line [7], \"[7]:card->nodeNext : <old top>                "
+                       "m_top  : <new top>\", found \"" +
+                           lines[push] + "\""};
+     }},
+    {"TwoPushesSwapped",
+     [](auto& lines) {
+         const std::size_t push = pushLine(lines, 1, 5);
+         std::swap(lines[push], lines[push + 1]);
+         return Broken{push + 1, "the push is numbered 6, not 5"};
+     }},
+    {"ChainBroken",
+     [](auto& lines) {
+         const std::size_t push = pushLine(lines, 1, 10);
+         const std::string before = newTopOf(lines[push - 1]);
+         lines[push] =
+             "[10]:card->nodeNext : 0x123abc                m_top  : " + newTopOf(lines[push]);
+         return Broken{push + 1,
+                       "the old top is 0x123abc, not the card pushed before (" + before + ")"};
+     }},
+    {"Player2ReusesAPointerOfPlayer1",
+     [](auto& lines) {
+         const std::string player1 = newTopOf(lines[pushLine(lines, 1, 1)]);
+         const std::size_t push = pushLine(lines, 2, 1);
+         replaceEverywhere(lines, newTopOf(lines[push]), player1);
+         return Broken{push + 1, "pointer " + player1 + " already names another card (O " +
+                                     std::to_string(cellNumber(lines[listingRow(lines, 1, 1)], 0)) +
+                                     ")"};
+     }},
+    {"PointerWithALeadingZero",
+     [](auto& lines) {
+         const std::size_t push = pushLine(lines, 1, 3);
+         const std::string pointer = newTopOf(lines[push]);
+         replaceEverywhere(lines, pointer, "0x0" + pointer.substr(2));
+         return Broken{push + 1, "pointer 0x0" + pointer.substr(2) +
+                                     " has a leading zero; the game writes " + pointer};
+     }},
+    {"PointerInUppercase",
+     [](auto& lines) {
+         std::size_t push = pushLine(lines, 2, 1);
+         while (newTopOf(lines[push]).find_first_of("abcdef", 2) == std::string::npos) {
+             ++push;
+         }
+         const std::string pointer = newTopOf(lines[push]);
+         std::string upper = pointer;
+         std::transform(upper.begin() + 2, upper.end(), upper.begin() + 2, ::toupper);
+         replaceEverywhere(lines, pointer, upper);
+         return Broken{push + 1,
+                       "pointer " + upper + " has uppercase digits; the game writes " + pointer};
+     }},
+    {"NullWrittenInHexadecimal",
+     [](auto& lines) {
+         const std::size_t push = pushLine(lines, 1, 1);
+         lines[push].replace(lines[push].find(": 0 ") + 2, 1, "0x0");
+         return Broken{push + 1, "pointer 0x0 is null written in hexadecimal; the game writes 0"};
+     }},
+    {"CardAtNull",
+     [](auto& lines) {
+         const std::size_t push = pushLine(lines, 2, 1);
+         lines[push] = lines[push].substr(0, lines[push].rfind(' ') + 1) + "0";
+         return Broken{push + 1, "the new top is 0, the null pointer, which no card can be at"};
+     }},
+    {"DrawNamesAnotherTop",
+     [](auto& lines) {
+         const std::size_t pop = lineStarting(lines, "m_top           : ");
+         const std::string top = lines[pop].substr(18);
+         lines[pop] = "m_top           : " + newTopOf(lines[pushLine(lines, 1, 1)]);
+         return Broken{pop + 1, "expected \"m_top           : " + top +
+                                    "\", the top the chain left, found \"" + lines[pop] + "\""};
+     }},
+    {"DrawNamesAnotherCardBelow",
+     [](auto& lines) {
+         const std::size_t pop = lineStarting(lines, "m_top->nodeNext : ");
+         const std::string below = lines[pop].substr(18);
+         lines[pop] = "m_top->nodeNext : 0";
+         return Broken{pop + 1, "expected \"m_top->nodeNext : " + below +
+                                    "\", the card below the top, found \"m_top->nodeNext : 0\""};
+     }},
+    {"CopyLineDropped",
+     [](auto& lines) {
+         const std::size_t copy = lineStarting(lines, "CCard(const CCard & copyCard)");
+         lines.erase(lines.begin() + static_cast<long>(copy));
+         return Broken{copy + 2, "expected \"CCard(const CCard & copyCard)\", found \"" +
+                                     lines[copy + 1] + "\""};
+     }},
+    {"HandCardChanged",
+     [](auto& lines) {
+         const std::size_t row = lineStarting(lines, GameText::kPlayer1Label) + 3;
+         const int was = cellNumber(lines[row], 1);
+         lines[row] = withCellNumber(lines[row], 1, was % 12 + 1);
+         return Broken{row + 1,
+                       "the hand is not the last six cards of the listing, last first: slot 5 "
+                       "shows O " +
+                           std::to_string(was % 12 + 1) + ", but the card drawn into it is O " +
+                           std::to_string(was)};
+     }},
+    {"CopiedIntoUtf8",
+     [](auto& lines) {
+         for (std::string& line : lines) {
+             line = Cp949::toUtf8(line).value_or(line);
+         }
+         return Broken{lineStarting(lines, "플레이어1의") + 1,
+                       "the trace is in UTF-8, but the game writes its Korean texts in CP949: "
+                       "check the game's own output, or convert this copy back with iconv -f "
+                       "utf-8 -t cp949"};
+     }},
+    {"NoEmptyLineAfterPlayer1Chose",
+     [](auto& lines) {
+         const std::size_t after = lineStarting(lines, GameText::kPositions) + 1;
+         lines[after] = "x";
+         return Broken{after + 1,
+                       "expected a rejection notice or the empty line after player 1's choice, "
+                       "found \"x\""};
+     }},
+    {"ResultNumberInNeitherHand",
+     [](auto& lines) {
+         const std::string hand = player1Hand(lines);
+         int absent = 1;
+         // "/ 12]" also holds " 2]": such a number is only passed over.
+         while (hand.find(" " + std::to_string(absent) + "]") != std::string::npos) {
+             ++absent;
+         }
+         lines.back() = resultLine(absent, chosenNumbers(lines.back()).second);
+         return Broken{lines.size(), "player 1's number " + std::to_string(absent) +
+                                         " is not in that player's hand"};
+     }},
+    {"WrongFirstAttacker",
+     [](auto& lines) {
+         const auto [number1, number2] = chosenNumbers(lines.back());
+         lines.back() = number1 > number2
+                            ? GameText::kGamer2First + std::to_string(number2) + " / " +
+                                  GameText::kGamer1Second + std::to_string(number1)
+                            : GameText::kGamer1First + std::to_string(number1) + " / " +
+                                  GameText::kGamer2Second + std::to_string(number2);
+         return Broken{lines.size(),
+                       "the wrong player attacks first: the higher number does, and player 2 on "
+                       "a tie"};
+     }},
+    {"TextAfterTheResult",
+     [](auto& lines) {
+         const std::string result = *Cp949::toUtf8(lines.back());
+         lines.back() += " ";
+         return Broken{lines.size(),
+                       "expected the result line, \"[선공:Gamer1]:<number> / "
+                       "[후공:Gamer2]:<number>\" or the same with the players the other way "
+                       "round, found \"" +
+                           result + " \", ending in 1 space"};
+     }},
+    {"LineAfterTheResult",
+     [](auto& lines) {
+         lines.push_back("x");
+         return Broken{lines.size(),
+                       "expected the end of the trace after the result line, found \"x\""};
+     }},
+    {"CutShortAfterThePushes",
+     [](auto& lines) {
+         const std::size_t done = lineStarting(lines, "card push to stack success");
+         const std::string top = newTopOf(lines[done - 1]);
+         lines.resize(done + 1);
+         return Broken{done + 2, "the trace ends early: expected \"m_top           : " + top +
+                                     "\", the top the chain left"};
+     }},
+    {"LastLineWithoutItsLineEnd",
+     [](auto& lines) {
+         return Broken{lines.size(), "the last line has no line end"};
+     },
+     kInconsistent, "\n", false},
+    {"CrlfTraceWithOneLfLine",
+     [](auto& lines) {
+         for (std::size_t i = 0; i < lines.size(); ++i) {
+             if (i != 99) {
+                 lines[i] += '\r';
+             }
+         }
+         return Broken{100, "the line ends in LF but the trace's lines end in CRLF"};
+     }},
+    {"LfTraceWithOneCrlfLine",
+     [](auto& lines) {
+         lines[99] += '\r';
+         return Broken{100, "the line ends in CRLF but the trace's lines end in LF"};
+     }},
+    {"NulByte",
+     [](auto& lines) {
+         lines[5] = std::string("CC\0ard()", 8);
+         return Broken{6, "not text: the line holds a NUL byte"};
+     },
+     kNotATrace},
+    {"LineOver4096Bytes",
+     [](auto& lines) {
+         lines[5] = std::string(4097, 'x');
+         return Broken{6, "not text: the line is longer than 4096 bytes"};
+     },
+     kNotATrace},
+    {"LineOfExactly4096BytesIsText",
+     [](auto& lines) {
+         lines[5] = std::string(4096, 'x');
+         return Broken{6, "expected \"CCard()\", found \"" + std::string(120, 'x') +
+                              "\" and 3976 bytes more"};
+     }},
+};
+
+class TraceRuleTest : public testing::TestWithParam<Corruption> {
+protected:
+    static void SetUpTestSuite() { played = new std::string(playedTrace("1 6\n")); }
+    static void TearDownTestSuite() {
+        delete played;
+        played = nullptr;
+    }
+
+    void SetUp() override {
+        std::vector<std::string> lines = splitLines(*played);
+        broken = GetParam().apply(lines);
+        corrupted = joinLines(lines, GetParam().lineEnd);
+        if (!GetParam().lastLineEnded) {
+            corrupted.pop_back();
+        }
+    }
+
+    void expectMessage(const std::string& actual, const std::string& prefix) const {
+        if (broken.pattern) {
+            EXPECT_TRUE(std::regex_match(actual, std::regex(prefix + broken.message + "\n?")))
+                << actual;
+        } else {
+            EXPECT_EQ(actual, prefix + broken.message + (prefix.empty() ? "" : "\n"));
+        }
+    }
+
+    [[nodiscard]] int toolStatus() const {
+        return GetParam().status == TraceVerdict::Status::kInconsistent ? 1 : 2;
+    }
+    [[nodiscard]] std::string toolPrefix() const {
+        return "cardgame-trace: standard input: line " + std::to_string(broken.line) + ": ";
+    }
+
+    static std::string* played;
+    Broken broken;
+    std::string corrupted;
+};
+
+std::string* TraceRuleTest::played = nullptr;
+
+TEST_P(TraceRuleTest, CheckerNamesTheLineAndWhatItFound) {
+    std::istringstream in(corrupted);
+    TraceChecker checker;
+    const TraceVerdict verdict = checker.check(in);
+    EXPECT_EQ(verdict.status, GetParam().status);
+    EXPECT_EQ(verdict.line, static_cast<std::int64_t>(broken.line));
+    expectMessage(verdict.message, "");
+}
+
+TEST_P(TraceRuleTest, CheckSaysTheSameWithItsStatus) {
+    const ProgramRun run = runTraceTool({"check"}, corrupted);
+    EXPECT_EQ(run.exitStatus, toolStatus());
+    EXPECT_EQ(run.out, "");
+    expectMessage(run.err, toolPrefix());
+}
+
+TEST_P(TraceRuleTest, TextStopsBeforeTheBrokenLine) {
+    const ProgramRun run = runTraceTool({"text"}, corrupted);
+    EXPECT_EQ(run.exitStatus, toolStatus());
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), static_cast<long>(broken.line) - 1);
+    expectMessage(run.err, toolPrefix());
+}
+
+TEST_P(TraceRuleTest, DotWritesNothing) {
+    const ProgramRun run = runTraceTool({"dot"}, corrupted);
+    EXPECT_EQ(run.exitStatus, toolStatus());
+    EXPECT_EQ(run.out, "");
+    expectMessage(run.err, toolPrefix());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, TraceRuleTest, testing::ValuesIn(kCorruptions), CaseName());
+
+}  // namespace
