@@ -251,6 +251,8 @@ struct LostOutput {
     const char* command;
     OutputSink sink;
     const char* reason;
+    // Whether the trace also breaks a rule, after everything else.
+    bool broken = false;
 };
 
 void PrintTo(const LostOutput& value, std::ostream* os) {
@@ -267,13 +269,16 @@ const LostOutput kLostOutputs[] = {
     {"DotToAFullDisk", "dot", OutputSink::kFullDevice, "No space left on device"},
     {"DotToAClosedOutput", "dot", OutputSink::kClosed, "Bad file descriptor"},
     {"DotToAReaderGone", "dot", OutputSink::kReaderGone, "Broken pipe"},
+    {"BrokenTraceAsTextToAFullDisk", "text", OutputSink::kFullDevice, "No space left on device",
+     true},
 };
 
 class TraceToolLostOutputTest : public TraceToolTest,
                                 public testing::WithParamInterface<LostOutput> {};
 
 // The trace is longer than any output buffer, so `text` meets the failure
-// while it still reads.
+// while it still reads. Lost output is the one thing said, whatever else
+// was found.
 TEST_P(TraceToolLostOutputTest, EndsWithStatusTwoAndTheRealReason) {
     ProgramSetup setup;
     setup.command = {CARDGAME_TRACE_EXECUTABLE, GetParam().command};
@@ -281,7 +286,7 @@ TEST_P(TraceToolLostOutputTest, EndsWithStatusTwoAndTheRealReason) {
     for (int i = 0; i < 3000; ++i) {
         words += "x\n";
     }
-    setup.input = playedTrace(words + "1 6\n");
+    setup.input = playedTrace(words + "1 6\n") + (GetParam().broken ? "x\n" : "");
     ASSERT_GT(setup.input.size(), std::size_t{1} << 17);
     setup.outputSink = GetParam().sink;
     const ProgramRun run = runProgram(setup);

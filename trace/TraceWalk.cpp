@@ -19,6 +19,14 @@ std::string lineList(const std::vector<std::int64_t>& lines) {
     return (lines.size() == 1 ? "line " : "lines ") + list;
 }
 
+std::string notTheCardBefore(const std::string& oldTop, const std::string& expected) {
+    return "the old top is " + oldTop + ", not the card pushed before (" + expected + ")";
+}
+
+std::string alreadyNamed(const std::string& pointer, const std::string& card) {
+    return "pointer " + pointer + " already names another card (" + card + ")";
+}
+
 std::string times(int count) {
     return count == 1 ? "once" : std::to_string(count) + " times";
 }
@@ -151,56 +159,48 @@ void TraceWalk::checkShuffleCounts(const std::vector<std::int64_t>& cellLines,
 void TraceWalk::readStacking(PlayerTrace& player) {
     m_lines.expect("");
     for (int n = 1; n <= Texts::kSetSize; ++n) {
-        const std::string what = "push line [" + std::to_string(n) + "], \"[" + std::to_string(n) +
-                                 Texts::kPushOldTop + "<old top>" + Texts::kPushNewTop +
-                                 "<new top>\"";
-        TextCursor cursor(m_lines.take(what));
-        std::optional<int> number;
-        if (!cursor.literal("[") || !(number = cursor.number(2))) {
-            m_lines.fail("expected " + what + m_lines.found());
-        }
-        if (*number != n) {
-            m_lines.fail("the push is numbered " + std::to_string(*number) + ", not " +
-                         std::to_string(n));
-        }
-        if (!cursor.literal(Texts::kPushOldTop)) {
-            m_lines.fail("expected " + what + m_lines.found());
-        }
-        const std::string oldTop = pointerField(cursor);
-        if (!cursor.literal(Texts::kPushNewTop)) {
-            m_lines.fail("expected " + what + m_lines.found());
-        }
-        const std::string newTop = pointerField(cursor);
-        if (!cursor.atEnd()) {
-            m_lines.fail("expected " + what + m_lines.found());
-        }
+        const auto [oldTop, newTop] = readPush(n);
         const std::string expectedOldTop = n == 1 ? "0" : player.pushed.back();
         if (oldTop != expectedOldTop) {
-            m_lines.fail("the old top is " + oldTop + ", not the card pushed before (" +
-                         expectedOldTop + ")");
+            m_lines.fail(notTheCardBefore(oldTop, expectedOldTop));
         }
         if (newTop == "0") {
             m_lines.fail("the new top is 0, the null pointer, which no card can be at");
         }
         if (!m_pointers.add(newTop, player.listing[n - 1])) {
-            m_lines.fail("pointer " + newTop + " already names another card (" +
-                         *m_pointers.nameOf(newTop) + ")");
+            m_lines.fail(alreadyNamed(newTop, *m_pointers.nameOf(newTop)));
         }
         player.pushed.push_back(newTop);
     }
     m_lines.expect(Texts::kPushed);
 }
 
-std::string TraceWalk::pointerField(TextCursor& cursor) {
-    const std::optional<std::string_view> pointer = cursor.pointer();
-    if (!pointer) {
-        m_lines.fail("expected a pointer, \"0\" or \"0x\" and lowercase hexadecimal, at \"" +
-                     std::string(cursor.rest().substr(0, 20)) + "\"" + m_lines.found());
+// "[n]:card->nodeNext : <old top>                m_top  : <new top>"
+std::pair<std::string, std::string> TraceWalk::readPush(int n) {
+    const std::string what = "push line [" + std::to_string(n) + "], \"[" + std::to_string(n) +
+                             Texts::kPushOldTop + "<old top>" + Texts::kPushNewTop + "<new top>\"";
+    TextCursor cursor(m_lines.take(what));
+    const auto misread = [this, &what] { m_lines.fail("expected " + what + m_lines.found()); };
+    std::optional<int> number;
+    if (!cursor.literal("[") || !(number = cursor.number(2))) {
+        misread();
     }
-    if (const std::optional<std::string> wrong = PointerRegistry::misspelling(*pointer)) {
-        m_lines.fail(*wrong);
+    if (*number != n) {
+        m_lines.fail("the push is numbered " + std::to_string(*number) + ", not " +
+                     std::to_string(n));
     }
-    return std::string(*pointer);
+    std::optional<std::string_view> oldTop;
+    std::optional<std::string_view> newTop;
+    if (!cursor.literal(Texts::kPushOldTop) || !(oldTop = cursor.pointer()) ||
+        !cursor.literal(Texts::kPushNewTop) || !(newTop = cursor.pointer()) || !cursor.atEnd()) {
+        misread();
+    }
+    for (const std::string_view pointer : {*oldTop, *newTop}) {
+        if (const std::optional<std::string> wrong = PointerRegistry::misspelling(pointer)) {
+            m_lines.fail(*wrong);
+        }
+    }
+    return {std::string(*oldTop), std::string(*newTop)};
 }
 
 // Each draw names the top the chain left and the card below it, then copies

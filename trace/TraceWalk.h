@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PointerRegistry.h"
@@ -25,7 +26,7 @@ private:
     void checkShuffleCounts(const std::vector<std::int64_t>& cellLines,
                             const std::vector<CardCell>& listing);
     void readStacking(PlayerTrace& player);
-    std::string pointerField(TextCursor& cursor);
+    std::pair<std::string, std::string> readPush(int n);
     void readDrawing(const PlayerTrace& player);
     void expectPointerLine(const std::string& prefix, const std::string& pointer,
                            const std::string& meaning);
