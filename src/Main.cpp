@@ -1,12 +1,15 @@
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <iostream>
 #include <new>
 #include <string>
 
 #include "CCardGameManager.h"
 #include "CCardGameWorld.h"
 #include "CPlayer.h"
+#include "CommandLine.h"
 #include "ConsoleOutput.h"
 #include "MemoryReserve.h"
 
@@ -51,15 +54,45 @@ int exitStatusOf(GameOutcome outcome) {
     return kExitFailed;
 }
 
+// Answers --help and --version, or says what is wrong with the command
+// line; each with its exit status.
+int answerCommandLine(const CommandLine& commandLine) {
+    if (commandLine.action() == CommandLine::Action::kUsageError) {
+        std::cerr << "cardgame: " << commandLine.problem() << "; " << CommandLine::kUsage
+                  << std::endl;
+        return kExitFailed;
+    }
+    if (commandLine.action() == CommandLine::Action::kHelp) {
+        std::cout << CommandLine::kHelp;
+    } else {
+        std::cout << "cardgame " CARDGAME_VERSION "\n";
+    }
+    std::cout.flush();
+    if (outputError() != 0) {
+        std::cerr << "The game could not write to standard output: " << std::strerror(outputError())
+                  << std::endl;
+        return kExitFailed;
+    }
+    return kExitDecided;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const CommandLine commandLine(argc, argv);
+    if (commandLine.action() != CommandLine::Action::kPlay) {
+        return answerCommandLine(commandLine);
+    }
+
     char startUpBuffer[32];
     std::snprintf(startUpBuffer, sizeof startUpBuffer, "Memory Leak? %lld", 0LL);
     const std::string startUpText = startUpBuffer;
     writeLine(startUpText);
 
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // A seed stands for the clock's seconds and is cut to the generator's
+    // width the same way.
+    std::srand(commandLine.seed() ? static_cast<unsigned>(*commandLine.seed())
+                                  : static_cast<unsigned>(std::time(nullptr)));
 
     CCardGameManager manager;
     CCard* player1Cards[kCardSetSize] = {};

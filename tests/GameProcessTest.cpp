@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -312,5 +314,85 @@ TEST(GameOutOfMemoryTest, EveryAllocationCanFailWithoutACrashOrALeak) {
         expectedOutput += "CCard()\n";
     }
 }
+
+// Like cat or grep, the game is ended by SIGPIPE when the reader of its
+// output goes away, unless that signal is ignored (see GameFailureTest).
+TEST(GameFailureTest, AReaderThatGoesAwayEndsTheGameBySignal) {
+    ProgramSetup setup = gameSetup();
+    setup.input = "1 6\n";
+    setup.outputSink = OutputSink::kReaderGoneAndSignalled;
+    const ProgramRun run = runProgram(setup);
+    EXPECT_EQ(run.signal, SIGPIPE);
+    EXPECT_EQ(run.err, "");
+}
+
+ProgramRun runGameWith(const std::vector<std::string>& arguments, const std::string& input = "") {
+    ProgramSetup setup = gameSetup();
+    setup.command.insert(setup.command.end(), arguments.begin(), arguments.end());
+    setup.input = input;
+    return runProgram(setup);
+}
+
+Deal dealOf(const std::vector<std::string>& arguments) {
+    Deal deal;
+    EXPECT_TRUE(checkTranscript(runGameWith(arguments, "1 6\n").out, chose(1, 6), &deal));
+    return deal;
+}
+
+TEST(GameCommandLineTest, ASeedDealsTheSameCardsEveryTime) {
+    const Deal first = dealOf({"--seed", "20261215"});
+    EXPECT_EQ(dealOf({"--seed", "20261215"}), first);
+    EXPECT_EQ(dealOf({"--seed=20261215"}), first);
+    EXPECT_FALSE(dealOf({"--seed", "20261216"}) == first);
+}
+
+TEST(GameCommandLineTest, HelpAndVersionAnswerAndPlayNothing) {
+    const ProgramRun help = runGameWith({"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_EQ(help.out.rfind("Usage: cardgame [--seed N] [--help] [--version]\n", 0), 0U);
+    EXPECT_NE(help.out.find("\n  --seed N "), std::string::npos);
+    EXPECT_EQ(help.err, "");
+
+    const ProgramRun version = runGameWith({"--version"});
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("cardgame [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version.out;
+}
+
+struct BadCommandLine {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* problem;
+};
+
+void PrintTo(const BadCommandLine& value, std::ostream* os) {
+    *os << value.name;
+}
+
+const BadCommandLine kBadCommandLines[] = {
+    {"UnknownOption", {"--verbose"}, "unrecognized option '--verbose'"},
+    {"Operand", {"1"}, "unexpected argument '1'"},
+    {"SeedWithoutANumber", {"--seed"}, "option '--seed' requires a number"},
+    {"SeedNotANumber", {"--seed", "abc"}, "invalid seed 'abc'"},
+    {"NegativeSeed", {"--seed", "-1"}, "invalid seed '-1'"},
+    {"EmptySeed", {"--seed="}, "invalid seed ''"},
+    {"SeedTooLarge", {"--seed", "18446744073709551616"}, "invalid seed '18446744073709551616'"},
+};
+
+class GameBadCommandLineTest : public testing::TestWithParam<BadCommandLine> {};
+
+TEST_P(GameBadCommandLineTest, GivesOneUsageLineAndStatusTwo) {
+    const ProgramRun run = runGameWith(GetParam().arguments, "1 6\n");
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.out, "");
+    const std::string seedRange = std::string(GetParam().problem).rfind("invalid seed", 0) == 0
+                                      ? ": give a whole number from 0 to 18446744073709551615"
+                                      : "";
+    EXPECT_EQ(run.err, std::string("cardgame: ") + GetParam().problem + seedRange +
+                           "; Usage: cardgame [--seed N] [--help] [--version]\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, GameBadCommandLineTest, testing::ValuesIn(kBadCommandLines),
+                         CaseName());
 
 }  // namespace

@@ -44,7 +44,8 @@ int openOutput(OutputSink sink, const std::string& outputPath) {
             return open("/dev/full", O_WRONLY);
         case OutputSink::kClosed:
             return -1;
-        case OutputSink::kReaderGone: {
+        case OutputSink::kReaderGone:
+        case OutputSink::kReaderGoneAndSignalled: {
             int ends[2];
             if (pipe(ends) != 0) {
                 return -1;
@@ -107,9 +108,7 @@ ProgramRun runProgram(const ProgramSetup& setup) {
         wire(input, STDIN_FILENO);
         wire(output, STDOUT_FILENO);
         wire(error, STDERR_FILENO);
-        if (setup.outputSink == OutputSink::kReaderGone) {
-            signal(SIGPIPE, SIG_IGN);
-        }
+        signal(SIGPIPE, setup.outputSink == OutputSink::kReaderGone ? SIG_IGN : SIG_DFL);
         if (setup.outputLimit > 0) {
             const rlimit limit{static_cast<rlim_t>(setup.outputLimit),
                                static_cast<rlim_t>(setup.outputLimit)};
@@ -144,6 +143,7 @@ ProgramRun runProgram(const ProgramSetup& setup) {
         close(heldPipeEnd);
     }
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     if (setup.outputSink == OutputSink::kCaptured) {
         run.out = readFile(outputPath);
     }

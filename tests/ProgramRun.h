@@ -18,6 +18,7 @@ enum class OutputSink {
     kFullDevice,  // /dev/full
     kClosed,      // no descriptor at all
     kReaderGone,  // a pipe whose reader has closed, with SIGPIPE ignored
+    kReaderGoneAndSignalled,  // the same, with SIGPIPE at its default action
 };
 
 struct ProgramSetup {
@@ -37,6 +38,8 @@ struct ProgramSetup {
 struct ProgramRun {
     // The exit status, or -1 when a signal ended the program.
     int exitStatus = -1;
+    // The signal that ended the program, or 0.
+    int signal = 0;
     bool timedOut = false;
     std::string out;
     std::string err;

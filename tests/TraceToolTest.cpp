@@ -92,6 +92,8 @@ const Unusable kUnusable[] = {
     {"NoCommand", {}, "", nullptr},
     {"UnknownCommand", {"draw"}, "", nullptr},
     {"TooManyArguments", {"check", "a", "b"}, "", nullptr},
+    {"UnknownOption", {"--verbose"}, "", nullptr},
+    {"HelpWithMore", {"--help", "check"}, "", nullptr},
 };
 
 class TraceToolUnusableTest : public testing::TestWithParam<Unusable> {};
@@ -103,11 +105,24 @@ TEST_P(TraceToolUnusableTest, EndsWithStatusTwoAndSaysWhy) {
     if (GetParam().message != nullptr) {
         EXPECT_EQ(run.err, GetParam().message);
     } else {
-        EXPECT_EQ(run.err.rfind("usage: cardgame-trace check|text|dot [FILE]\n", 0), 0U) << run.err;
+        EXPECT_EQ(run.err,
+                  "usage: cardgame-trace check|text|dot [FILE] (cardgame-trace --help tells "
+                  "more)\n");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, TraceToolUnusableTest, testing::ValuesIn(kUnusable), CaseName());
+
+TEST(TraceToolHelpTest, HelpAndVersionGoToStandardOutput) {
+    const ProgramRun help = runTool({"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_EQ(help.out.rfind("usage: cardgame-trace check|text|dot [FILE]\n", 0), 0U);
+    EXPECT_EQ(help.err, "");
+    const ProgramRun version = runTool({"--version"});
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_TRUE(
+        std::regex_match(version.out, std::regex("cardgame-trace [0-9]+\\.[0-9]+\\.[0-9]+\n")));
+}
 
 TEST_F(TraceToolTest, TextIsUtf8WithEveryPointerNamed) {
     const ProgramRun run = runTool({"text", *path});

@@ -29,15 +29,22 @@ constexpr int kConsistent = 0;
 constexpr int kInconsistent = 1;
 constexpr int kUnusable = 2;
 
-constexpr char kUsage[] =
+constexpr char kUsage[] = "usage: cardgame-trace check|text|dot [FILE]";
+
+constexpr char kHelp[] =
     "usage: cardgame-trace check|text|dot [FILE]\n"
+    "Read back a trace that cardgame wrote.\n"
     "  check  exit 0 when the saved trace keeps the game's rules, else name the first\n"
     "         rule broken and its line and exit 1\n"
     "  text   the trace in UTF-8, each pointer followed by the card it names\n"
     "  dot    a Graphviz graph of both players' stacks, e.g.\n"
-    "         cardgame-trace dot run.txt | dot -Tsvg > stacks.svg\n"
+    "         cardgame-trace dot my-run.txt | dot -Tsvg > my-stacks.svg\n"
     "FILE is a trace the game wrote (CP949, LF or CRLF line ends); standard input\n"
-    "when it is missing or \"-\".\n";
+    "when it is missing or \"-\".\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "Exit status: 0 consistent, 1 a rule is broken, 2 no trace, unreadable input,\n"
+    "lost output, no memory or a wrong command line.\n";
 
 // Written without allocating: there may be no memory left for it.
 [[noreturn]] void reportOutOfMemory() {
@@ -108,10 +115,22 @@ int run(const std::string& command, std::istream& in, const std::string& source)
     return report(verdict, source, output);
 }
 
+int answer(const std::string& text) {
+    DescriptorOutput output(STDOUT_FILENO);
+    output.stream() << text;
+    return report(TraceVerdict{}, "", output);
+}
+
 int runCommandLine(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
+    if (argc == 2 && command == "--help") {
+        return answer(kHelp);
+    }
+    if (argc == 2 && command == "--version") {
+        return answer("cardgame-trace " CARDGAME_VERSION "\n");
+    }
     if (argc > 3 || (command != "check" && command != "text" && command != "dot")) {
-        std::cerr << kUsage;
+        std::cerr << kUsage << " (cardgame-trace --help tells more)\n";
         return kUnusable;
     }
     const std::string path = argc == 3 ? argv[2] : "-";

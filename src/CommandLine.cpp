@@ -1,0 +1,75 @@
+#include "CommandLine.h"
+
+#include <limits>
+
+const char CommandLine::kUsage[] = "Usage: cardgame [--seed N] [--help] [--version]";
+
+const char CommandLine::kHelp[] =
+    "Usage: cardgame [--seed N] [--help] [--version]\n"
+    "Play the opening of a two-player card game and trace its own workings: every\n"
+    "card made, every link made or broken on a stack, and every finished stage.\n"
+    "Each player then chooses a card of the hand by its position, 1 to 6, on\n"
+    "standard input; the higher number attacks first.\n"
+    "\n"
+    "  --seed N   deal as if the clock had said N (a whole number from 0 to\n"
+    "             18446744073709551615); the same seed deals the same cards with\n"
+    "             the same C library. Without it the deal follows the clock.\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Exit status: 0 when the game was decided, 1 when the input ended before both\n"
+    "players chose, 2 when the game could not do its job or the command line is\n"
+    "wrong. Game texts in Korean are written in CP949.\n";
+
+CommandLine::CommandLine(int argc, const char* const* argv) {
+    for (int i = 1; i < argc && m_action != Action::kUsageError; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help") {
+            m_action = Action::kHelp;
+            return;
+        }
+        if (argument == "--version") {
+            m_action = Action::kVersion;
+            return;
+        }
+        if (argument == "--seed") {
+            if (i + 1 == argc) {
+                m_problem = "option '--seed' requires a number";
+                m_action = Action::kUsageError;
+            } else if (!takeSeed(argv[++i])) {
+                m_action = Action::kUsageError;
+            }
+        } else if (argument.rfind("--seed=", 0) == 0) {
+            if (!takeSeed(argument.substr(7))) {
+                m_action = Action::kUsageError;
+            }
+        } else {
+            m_problem =
+                (argument.rfind('-', 0) == 0 ? "unrecognized option '" : "unexpected argument '") +
+                argument + "'";
+            m_action = Action::kUsageError;
+        }
+    }
+}
+
+// Decimal digits only, as a clock's seconds are written.
+bool CommandLine::takeSeed(const std::string& value) {
+    constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t seed = 0;
+    bool fits = !value.empty();
+    for (const char c : value) {
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (c < '0' || c > '9' || seed > (kLargest - digit) / 10) {
+            fits = false;
+            break;
+        }
+        seed = seed * 10 + digit;
+    }
+    if (!fits) {
+        m_problem = "invalid seed '" + value + "': give a whole number from 0 to " +
+                    std::to_string(kLargest);
+        return false;
+    }
+    m_seed = seed;
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the game was asked to do on its command line, in the GNU style:
+// --help, --version, or a game, dealt from --seed N as if the clock had
+// said N. Anything else is a usage error.
+class CommandLine {
+public:
+    enum class Action { kPlay, kHelp, kVersion, kUsageError };
+
+    CommandLine(int argc, const char* const* argv);
+
+    [[nodiscard]] Action action() const { return m_action; }
+    // The seed given with --seed, if any.
+    [[nodiscard]] std::optional<std::uint64_t> seed() const { return m_seed; }
+    // What is wrong with the command line, for a usage error.
+    [[nodiscard]] const std::string& problem() const { return m_problem; }
+
+    static const char kUsage[];
+    static const char kHelp[];
+
+private:
+    bool takeSeed(const std::string& value);
+
+    Action m_action = Action::kPlay;
+    std::optional<std::uint64_t> m_seed;
+    std::string m_problem;
+};
