@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream text;
     TraceChecker checker;
     AnnotatedText annotated(checker, text);
-    checker.observeLines([&annotated](const std::string& line) {
+    checker.observeLines([&annotated](const std::string& line, const TraceStep&) {
         annotated.write(line);
         return true;
     });

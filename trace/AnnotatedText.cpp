@@ -9,9 +9,13 @@ AnnotatedText::AnnotatedText(const TraceChecker& checker, std::ostream& out)
     : m_checker(checker), m_out(out) {}
 
 void AnnotatedText::write(const std::string& line) {
+    m_out << inUtf8(line) << '\n';
+}
+
+std::string AnnotatedText::inUtf8(const std::string& line) const {
     const bool ascii = std::all_of(line.begin(), line.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    m_out << (ascii ? annotated(line) : Cp949::toUtf8(line).value_or(line)) << '\n';
+    return ascii ? annotated(line) : Cp949::toUtf8(line).value_or(line);
 }
 
 // Only the stack's lines hold pointers, each after " : ".

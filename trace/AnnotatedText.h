@@ -15,6 +15,9 @@ public:
 
     void write(const std::string& line);
 
+    // The line in UTF-8, each pointer followed by the card it names.
+    [[nodiscard]] std::string inUtf8(const std::string& line) const;
+
 private:
     [[nodiscard]] std::string annotated(const std::string& line) const;
 

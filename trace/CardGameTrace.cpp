@@ -98,7 +98,7 @@ int run(const std::string& command, std::istream& in, const std::string& source)
     TraceChecker checker;
     if (command == "text") {
         AnnotatedText text(checker, out);
-        checker.observeLines([&text, &output](const std::string& line) {
+        checker.observeLines([&text, &output](const std::string& line, const TraceStep&) {
             text.write(line);
             return output.error() == 0;
         });

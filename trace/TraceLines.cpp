@@ -45,9 +45,10 @@ TraceLines::TraceLines(LineSource& source, const Observer& observer)
 
 const std::string* TraceLines::takeIfAny() {
     if (m_pending) {
-        passOn(m_line);
+        passOn(m_line, m_step);
     }
     m_pending = false;
+    m_step = TraceStep{};
     switch (m_source.next(m_line)) {
         case LineSource::Status::kLine:
             m_pending = true;
@@ -78,9 +79,10 @@ const std::string& TraceLines::take(const std::string& what) {
     return m_line;
 }
 
-void TraceLines::expect(const std::string& expected) {
+void TraceLines::expect(const std::string& expected, const TraceStep& step) {
     const std::string quoted = "\"" + escaped(shown(expected), true) + "\"";
     if (take(quoted) == expected) {
+        m_step = step;
         return;
     }
     if (!isAscii(expected) && Cp949::toUtf8(expected) == m_line) {
@@ -99,9 +101,9 @@ void TraceLines::holdBack() {
 void TraceLines::letGo() {
     m_holding = false;
     while (!m_held.empty()) {
-        const std::string line = std::move(m_held.front());
+        const auto [line, step] = std::move(m_held.front());
         m_held.pop_front();
-        passOn(line);
+        passOn(line, step);
     }
 }
 
@@ -140,12 +142,12 @@ std::string TraceLines::shown(const std::string& text) {
     return isAscii(text) ? text : Cp949::toUtf8(text).value_or(text);
 }
 
-void TraceLines::passOn(const std::string& line) {
+void TraceLines::passOn(const std::string& line, const TraceStep& step) {
     if (m_holding) {
-        m_held.push_back(line);
+        m_held.emplace_back(line, step);
         return;
     }
-    if (m_observer && !m_observer(line)) {
+    if (m_observer && !m_observer(line, step)) {
         stop(TraceVerdict::Status::kStopped, m_source.lineNumber(), "the reading was stopped");
     }
 }
@@ -155,9 +157,9 @@ void TraceLines::stop(TraceVerdict::Status status, std::int64_t line, const std:
     if (status != TraceVerdict::Status::kStopped) {
         m_holding = false;
         for (std::int64_t number = m_firstHeldLine; !m_held.empty() && number < line; ++number) {
-            const std::string held = std::move(m_held.front());
+            const auto [held, step] = std::move(m_held.front());
             m_held.pop_front();
-            passOn(held);
+            passOn(held, step);
         }
     }
     throw TraceBroken{status, line, message};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "LineSource.h"
+#include "TraceStep.h"
 #include "TraceSummary.h"
 
 // The first rule a trace breaks, thrown out of the walk over it.
@@ -24,9 +25,10 @@ struct TraceBroken {
 // line whose rule is judged later is never passed on before it is.
 class TraceLines {
 public:
-    // Sees each checked line, without its line end; returns false to stop
-    // the reading, as when the output it writes to is lost.
-    using Observer = std::function<bool(const std::string& line)>;
+    // Sees each checked line, without its line end, with what it did;
+    // returns false to stop the reading, as when the output it writes to is
+    // lost.
+    using Observer = std::function<bool(const std::string& line, const TraceStep& step)>;
 
     TraceLines(LineSource& source, const Observer& observer);
 
@@ -34,8 +36,10 @@ public:
     const std::string* takeIfAny();
     // The next line, which must be there: `what` says what it should be.
     const std::string& take(const std::string& what);
-    // The next line, which must read `expected`.
-    void expect(const std::string& expected);
+    // The next line, which must read `expected`, and what it did.
+    void expect(const std::string& expected, const TraceStep& step);
+    // What the line taken last did, once it has been checked.
+    void describe(const TraceStep& step) { m_step = step; }
 
     // The number of the line taken last.
     [[nodiscard]] std::int64_t lineNumber() const { return m_source.lineNumber(); }
@@ -54,15 +58,16 @@ public:
     [[nodiscard]] static std::string shown(const std::string& text);
 
 private:
-    void passOn(const std::string& line);
+    void passOn(const std::string& line, const TraceStep& step);
     [[noreturn]] void stop(TraceVerdict::Status status, std::int64_t line,
                            const std::string& message);
 
     LineSource& m_source;
     const Observer& m_observer;
     std::string m_line;
+    TraceStep m_step;
     bool m_pending = false;
     bool m_holding = false;
-    std::deque<std::string> m_held;
+    std::deque<std::pair<std::string, TraceStep>> m_held;
     std::int64_t m_firstHeldLine = 0;
 };

@@ -5,6 +5,15 @@
 namespace {
 
 using Texts = TraceTexts;
+using Kind = TraceStep::Kind;
+
+TraceStep step(Kind kind, int player = 0, int index = 0) {
+    TraceStep made;
+    made.kind = kind;
+    made.player = player;
+    made.index = index;
+    return made;
+}
 
 std::string cellsWanted(int count) {
     return "a row of " + std::to_string(count) + (count == 1 ? " card cell" : " card cells") +
@@ -43,8 +52,8 @@ void TraceWalk::readGame(TraceSummary& summary) {
     }
     for (int p = 0; p < 2; ++p) {
         readListing(summary.players[p], p);
-        readStacking(summary.players[p]);
-        readDrawing(summary.players[p]);
+        readStacking(summary.players[p], p);
+        readDrawing(summary.players[p], p);
     }
     for (int p = 0; p < 2; ++p) {
         readHand(summary.players[p], p);
@@ -57,6 +66,9 @@ void TraceWalk::readGame(TraceSummary& summary) {
         if (p == 0 && !afterChoice->empty()) {
             m_lines.fail("expected a rejection notice or the empty line after player 1's choice" +
                          m_lines.found());
+        }
+        if (p == 0) {
+            m_lines.describe(step(Kind::kChose, 1));
         }
         if (p == 1) {
             readResult(*afterChoice, summary);
@@ -78,32 +90,39 @@ void TraceWalk::readStartUp() {
             std::string("not a trace of the card game: it does not begin with \"") +
             Texts::kStartUp + "\"");
     }
+    m_lines.describe(step(Kind::kStartUp));
     for (int i = 0; i < 2 * Texts::kSetSize; ++i) {
-        m_lines.expect(Texts::kDefaultConstructed);
+        m_lines.expect(Texts::kDefaultConstructed,
+                       step(Kind::kCardMade, 1 + i / Texts::kSetSize, 1 + i % Texts::kSetSize));
     }
 }
 
 void TraceWalk::readPlayerConstruction(int p) {
     for (int i = 0; i < Texts::kHandSize; ++i) {
-        m_lines.expect(Texts::kDefaultConstructed);
+        m_lines.expect(Texts::kDefaultConstructed, step(Kind::kHandSlotMade, p + 1, i + 1));
     }
-    for (const int number : Texts::kSetNumbers) {
-        m_lines.expect(Texts::setCardLine(number, p + 1));
+    for (int i = 0; i < Texts::kSetSize; ++i) {
+        const int number = Texts::kSetNumbers[i];
+        TraceStep listed = step(Kind::kSetCardListed, p + 1, i + 1);
+        listed.card = {p == 0 ? 'O' : 'X', number};
+        m_lines.expect(Texts::setCardLine(number, p + 1), listed);
     }
-    m_lines.expect("");
+    m_lines.expect("", step(Kind::kBlank, p + 1));
 }
 
 // Whether the listing holds the whole set is known only at its end, so its
 // lines are held back until then.
 void TraceWalk::readListing(PlayerTrace& player, int p) {
     const char mark = p == 0 ? 'O' : 'X';
-    m_lines.expect(Texts::kListingHeading);
+    m_lines.expect(Texts::kListingHeading, step(Kind::kListingHeading, p + 1));
     m_lines.holdBack();
-    m_lines.expect("");
+    m_lines.expect("", step(Kind::kBlank, p + 1));
     std::vector<std::int64_t> cellLines;
     for (int first = 0; first < Texts::kSetSize; first += Texts::kCardsPerRow) {
-        for (const CardCell& cell :
-             cellRow(std::min(Texts::kCardsPerRow, Texts::kSetSize - first))) {
+        TraceStep row = step(Kind::kListingRow, p + 1, first + 1);
+        row.cards = cellRow(std::min(Texts::kCardsPerRow, Texts::kSetSize - first));
+        m_lines.describe(row);
+        for (const CardCell& cell : row.cards) {
             if (cell.mark != mark) {
                 m_lines.fail("player " + std::to_string(p + 1) + "'s listing holds " + cell.name() +
                              ", a card not marked " + mark);
@@ -156,8 +175,8 @@ void TraceWalk::checkShuffleCounts(const std::vector<std::int64_t>& cellLines,
 
 // The push lines must form one chain, each card with a pointer of its own:
 // the n-th push puts the n-th listed card on top.
-void TraceWalk::readStacking(PlayerTrace& player) {
-    m_lines.expect("");
+void TraceWalk::readStacking(PlayerTrace& player, int p) {
+    m_lines.expect("", step(Kind::kBlank, p + 1));
     for (int n = 1; n <= Texts::kSetSize; ++n) {
         const auto [oldTop, newTop] = readPush(n);
         const std::string expectedOldTop = n == 1 ? "0" : player.pushed.back();
@@ -171,8 +190,13 @@ void TraceWalk::readStacking(PlayerTrace& player) {
             m_lines.fail(alreadyNamed(newTop, *m_pointers.nameOf(newTop)));
         }
         player.pushed.push_back(newTop);
+        TraceStep pushed = step(Kind::kPush, p + 1, n);
+        pushed.card = player.listing[n - 1];
+        pushed.pointer = newTop;
+        pushed.below = oldTop;
+        m_lines.describe(pushed);
     }
-    m_lines.expect(Texts::kPushed);
+    m_lines.expect(Texts::kPushed, step(Kind::kPushesDone, p + 1));
 }
 
 // "[n]:card->nodeNext : <old top>                m_top  : <new top>"
@@ -205,16 +229,24 @@ std::pair<std::string, std::string> TraceWalk::readPush(int n) {
 
 // Each draw names the top the chain left and the card below it, then copies
 // the card out exactly twice.
-void TraceWalk::readDrawing(const PlayerTrace& player) {
+void TraceWalk::readDrawing(const PlayerTrace& player, int p) {
     for (int k = 0; k < Texts::kHandSize; ++k) {
-        expectPointerLine(Texts::kPopTop, player.pushed[Texts::kSetSize - 1 - k],
-                          "the top the chain left");
-        expectPointerLine(Texts::kPopBelow, player.pushed[Texts::kSetSize - 2 - k],
-                          "the card below the top");
-        m_lines.expect(Texts::kCopied);
-        m_lines.expect(Texts::kCopied);
+        const int top = Texts::kSetSize - 1 - k;
+        TraceStep draw = step(Kind::kDrawTop, p + 1, k + 1);
+        draw.card = player.listing[top];
+        draw.pointer = player.pushed[top];
+        draw.below = player.pushed[top - 1];
+        expectPointerLine(Texts::kPopTop, draw.pointer, "the top the chain left");
+        m_lines.describe(draw);
+        expectPointerLine(Texts::kPopBelow, draw.below, "the card below the top");
+        draw.kind = Kind::kDrawBelow;
+        m_lines.describe(draw);
+        draw.kind = Kind::kCopiedOut;
+        m_lines.expect(Texts::kCopied, draw);
+        draw.kind = Kind::kCopyReturned;
+        m_lines.expect(Texts::kCopied, draw);
     }
-    m_lines.expect(Texts::kDrawn);
+    m_lines.expect(Texts::kDrawn, step(Kind::kDrawsDone, p + 1));
 }
 
 void TraceWalk::expectPointerLine(const std::string& prefix, const std::string& pointer,
@@ -236,11 +268,14 @@ void TraceWalk::expectPointerLine(const std::string& prefix, const std::string& 
 }
 
 void TraceWalk::readHand(PlayerTrace& player, int p) {
-    m_lines.expect(m_texts.handHeadings[p]);
-    m_lines.expect(Texts::kLabels[p]);
-    m_lines.expect("");
+    m_lines.expect(m_texts.handHeadings[p], step(Kind::kHandHeading, p + 1));
+    m_lines.expect(Texts::kLabels[p], step(Kind::kHandLabel, p + 1));
+    m_lines.expect("", step(Kind::kBlank, p + 1));
     for (int first = 0; first < Texts::kHandSize; first += Texts::kCardsPerRow) {
-        for (const CardCell& cell : cellRow(Texts::kCardsPerRow)) {
+        TraceStep row = step(Kind::kHandRow, p + 1, first + 1);
+        row.cards = cellRow(Texts::kCardsPerRow);
+        m_lines.describe(row);
+        for (const CardCell& cell : row.cards) {
             const std::size_t slot = player.hand.size();
             const CardCell& drawn = player.listing[Texts::kSetSize - 1 - slot];
             if (cell != drawn) {
@@ -258,12 +293,13 @@ void TraceWalk::readHand(PlayerTrace& player, int p) {
 // positions again: the line after the choice, or null when the trace ends
 // where the game waits for one.
 const std::string* TraceWalk::readChoice(PlayerTrace& player, int p) {
-    m_lines.expect(m_texts.prompts[p]);
-    m_lines.expect(Texts::kPositions);
+    m_lines.expect(m_texts.prompts[p], step(Kind::kPrompt, p + 1));
+    m_lines.expect(Texts::kPositions, step(Kind::kPositions, p + 1));
     const std::string* next = m_lines.takeIfAny();
     while (next != nullptr && *next == m_texts.invalidChoice) {
-        m_lines.expect(Texts::kPositions);
         ++player.rejections;
+        m_lines.describe(step(Kind::kRejection, p + 1, player.rejections));
+        m_lines.expect(Texts::kPositions, step(Kind::kPositions, p + 1, player.rejections));
         next = m_lines.takeIfAny();
     }
     return next;
@@ -329,6 +365,11 @@ void TraceWalk::readResult(const std::string& result, TraceSummary& summary) {
             m_lines.fail(
                 "the wrong player attacks first: the higher number does, and player 2 on a tie");
         }
+        TraceStep decided = step(Kind::kResult);
+        decided.numbers[0] = numbers[0];
+        decided.numbers[1] = numbers[1];
+        decided.firstAttacker = first + 1;
+        m_lines.describe(decided);
         return;
     }
     m_lines.fail("expected the result line, \"" + TraceLines::shown(m_texts.firstLabels[0]) +

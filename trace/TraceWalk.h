@@ -25,9 +25,9 @@ private:
     void readListing(PlayerTrace& player, int p);
     void checkShuffleCounts(const std::vector<std::int64_t>& cellLines,
                             const std::vector<CardCell>& listing);
-    void readStacking(PlayerTrace& player);
+    void readStacking(PlayerTrace& player, int p);
     std::pair<std::string, std::string> readPush(int n);
-    void readDrawing(const PlayerTrace& player);
+    void readDrawing(const PlayerTrace& player, int p);
     void expectPointerLine(const std::string& prefix, const std::string& pointer,
                            const std::string& meaning);
     void readHand(PlayerTrace& player, int p);
