@@ -46,7 +46,7 @@ protected:
     CCard* cards[kCardSetSize] = {};
 };
 
-TEST_P(CCardGameManagerSideTest, FillsTheInitialisationTableWithTheFixedSet) {
+TEST_P(CCardGameManagerSideTest, FillsTheFixedSet) {
     (manager.*GetParam().fillInit)(init);
     for (int i = 0; i < kCardSetSize; ++i) {
         EXPECT_EQ(init[i].number, kSetNumbers[i]) << "entry " << i;
@@ -54,7 +54,7 @@ TEST_P(CCardGameManagerSideTest, FillsTheInitialisationTableWithTheFixedSet) {
     }
 }
 
-TEST_P(CCardGameManagerSideTest, TurnsTheTableIntoOneHeapCardOfTheSidePerEntry) {
+TEST_P(CCardGameManagerSideTest, MakesOneCardPerEntry) {
     (manager.*GetParam().fillInit)(init);
     const std::string output = captureStdout([&] { manager.setCard(cards, init); });
     EXPECT_EQ(output, repeated("CCard()\n", kCardSetSize));
@@ -67,10 +67,9 @@ TEST_P(CCardGameManagerSideTest, TurnsTheTableIntoOneHeapCardOfTheSidePerEntry) 
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSides, CCardGameManagerSideTest, testing::ValuesIn(kSides),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(, CCardGameManagerSideTest, testing::ValuesIn(kSides), CaseName());
 
-TEST(CCardGameManagerTest, EntriesOfAnyOtherTypeCreateNoCardAndKeepTheirSlot) {
+TEST(CCardGameManagerTest, OtherTypesMakeNoCard) {
     CCardGameManager manager;
     Card init[kCardSetSize] = {};
     manager.setOcardMemberInit(init);

@@ -56,7 +56,7 @@ const ChoiceCase kChoiceCases[] = {
 
 class ReadChoiceTest : public testing::TestWithParam<ChoiceCase> {};
 
-TEST_P(ReadChoiceTest, AcceptsOnlyAPositionFromOneToSix) {
+TEST_P(ReadChoiceTest, Reads) {
     std::istringstream in(GetParam().input);
     std::ostringstream out;
     EXPECT_EQ(CCardGameWorld::readChoice(in, out), GetParam().choice);
@@ -66,7 +66,7 @@ TEST_P(ReadChoiceTest, AcceptsOnlyAPositionFromOneToSix) {
     EXPECT_EQ(CCardGameWorld::readChoice(in, nextOut), GetParam().nextChoice);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, ReadChoiceTest, testing::ValuesIn(kChoiceCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(, ReadChoiceTest, testing::ValuesIn(kChoiceCases), CaseName());
 
 TEST(ReadChoiceHugeWordTest, RejectsAWordOfManyMegabytes) {
     std::istringstream in(std::string(8 << 20, '1') + " 2\n6");

@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(CCardTest, DefaultConstructionIsAnUnstackedBlankCardAndAnnouncesItself) {
+TEST(CCardTest, DefaultIsABlankUnstackedCard) {
     std::unique_ptr<CCard> card;
     EXPECT_EQ(captureStdout([&] { card = std::make_unique<CCard>(); }), "CCard()\n");
     EXPECT_EQ(card->number, 0);
@@ -30,7 +30,7 @@ TEST(CCardTest, ConstructionFromARecordTakesItsValue) {
     EXPECT_EQ(card->nodeNext, nullptr);
 }
 
-TEST(CCardTest, CopyConstructionCopiesTheLinkTooAndAnnouncesItself) {
+TEST(CCardTest, CopyConstructionCopiesTheLink) {
     CCard below;
     CCard original(Card{5, kOCardType});
     original.nodeNext = &below;
@@ -57,7 +57,7 @@ TEST(CCardTest, CopyAssignmentIsMemberWiseAndSilent) {
     source.nodeNext = nullptr;
 }
 
-TEST(CCardTest, DestroyingAnUnlinkedCardIsSilentAndFreesNothingElse) {
+TEST(CCardTest, DestroyingAnUnlinkedCardIsSilent) {
     int destroyed = 0;
     auto* card = new CountedCard(1, destroyed);
     EXPECT_EQ(captureStdout([&] { delete card; }), "");
@@ -96,7 +96,7 @@ TYPED_TEST(SideCardTest, ConstructsAsABlankCard) {
     EXPECT_EQ(card->getCard().type, 0);
 }
 
-TYPED_TEST(SideCardTest, SetCardStoresNumberAndTypeButKeepsTheLink) {
+TYPED_TEST(SideCardTest, SetCardKeepsTheLink) {
     CCard below;
     std::unique_ptr<CCard> card = std::make_unique<TypeParam>();
     card->nodeNext = &below;
@@ -108,7 +108,7 @@ TYPED_TEST(SideCardTest, SetCardStoresNumberAndTypeButKeepsTheLink) {
     card->nodeNext = nullptr;
 }
 
-TYPED_TEST(SideCardTest, IsDestroyedAsItselfWhenFreedFromAChain) {
+TYPED_TEST(SideCardTest, FreedFromAChainAsItself) {
     int destroyed = 0;
     auto* top = new CountedCard(2, destroyed);
     auto* below = new TypeParam();

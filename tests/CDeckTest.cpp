@@ -46,7 +46,7 @@ TEST_F(CDeckTest, PushLinksEachCardOnTopAndTracesOldAndNewTop) {
     EXPECT_EQ(a->nodeNext, nullptr);
 }
 
-TEST_F(CDeckTest, PopReturnsTheTopValueUnlinkedAndFreesTheTopCard) {
+TEST_F(CDeckTest, PopReturnsTheTopAndFreesIt) {
     CCard drawn;
     const std::string trace = captureStdout([&] { drawn = deck->pop(); });
     EXPECT_EQ(trace, popLines(c, b));
@@ -79,7 +79,7 @@ TEST_F(CDeckTest, DestroyingTheDeckFreesWhatIsLeftSilently) {
     EXPECT_EQ(destroyedA + destroyedB + destroyedC, 3);
 }
 
-TEST(CDeckEmptyTest, PopFromAnEmptyStackReturnsTheEmptyStackCard) {
+TEST(CDeckEmptyTest, PopReturnsTheEmptyStackCard) {
     CDeck<CCard*> deck;
     CCard drawn;
     const std::string trace = captureStdout([&] { drawn = deck.pop(); });

@@ -70,7 +70,7 @@ protected:
     bool stacked = false;
 };
 
-TEST_F(CPlayerTest, ConstructionBuildsTheHandThenListsEveryCardInTableOrder) {
+TEST_F(CPlayerTest, ConstructionListsTheSetInOrder) {
     std::string expected = repeated("CCard()\n", CPlayer::kHandSize);
     for (const Card& card : init) {
         expected += " Player card number : " + std::to_string(card.number) +
@@ -81,7 +81,7 @@ TEST_F(CPlayerTest, ConstructionBuildsTheHandThenListsEveryCardInTableOrder) {
     EXPECT_EQ(player->getScore(), 0);
 }
 
-TEST_F(CPlayerTest, CardPrintListsTheSetInRowsOfThreeUnderTheHeading) {
+TEST_F(CPlayerTest, CardPrintListsRowsOfThree) {
     const std::string expected = std::string(kHeading) +
                                  "\n[ O /  1]\t[ O /  2]\t[ O /  3]\t"
                                  "\n[ O /  4]\t[ O /  5]\t[ O /  6]\t"
@@ -96,11 +96,11 @@ TEST_F(CPlayerTest, CardPrintListsTheSetInRowsOfThreeUnderTheHeading) {
     EXPECT_EQ(captureStdout([&] { player->cardPrint(kCardSetSize); }), expected);
 }
 
-TEST_F(CPlayerTest, CardPrintOfNoCardsWritesOnlyTheHeadingAndANewline) {
+TEST_F(CPlayerTest, CardPrintOfNoCardsIsTheHeading) {
     EXPECT_EQ(captureStdout([&] { player->cardPrint(0); }), std::string(kHeading) + "\n");
 }
 
-TEST_F(CPlayerTest, ShowCardWritesOnlyTheRowsMarkingEveryTypeButOneAsX) {
+TEST_F(CPlayerTest, ShowCardMarksAllButTypeOneAsX) {
     const CCard hand[CPlayer::kHandSize] = {
         CCard(Card{1, kOCardType}),          CCard(Card{12, kXCardType}),
         CCard(Card{0, kEmptyStackCardType}), CCard(Card{7, 0}),
@@ -111,7 +111,7 @@ TEST_F(CPlayerTest, ShowCardWritesOnlyTheRowsMarkingEveryTypeButOneAsX) {
     EXPECT_EQ(captureStdout([&] { player->showCard(hand, 0); }), "");
 }
 
-TEST_F(CPlayerTest, PushCardStackPilesTheSetInOrderWithANumberedTrace) {
+TEST_F(CPlayerTest, PushCardStackNumbersEachPush) {
     std::string expected = "\n";
     for (int n = 1; n <= kCardSetSize; ++n) {
         expected += "[" + std::to_string(n) +
@@ -121,7 +121,7 @@ TEST_F(CPlayerTest, PushCardStackPilesTheSetInOrderWithANumberedTrace) {
     EXPECT_EQ(stackCards(), expected);
 }
 
-TEST_F(CPlayerTest, GetSixCardDrawsTheTopSixIntoTheHandAndLeavesTheRest) {
+TEST_F(CPlayerTest, GetSixCardDrawsTheTopSix) {
     stackCards();
     std::string expected;
     for (int slot = kCardSetSize - 1; slot >= kCardSetSize - CPlayer::kHandSize; --slot) {
@@ -143,7 +143,7 @@ TEST_F(CPlayerTest, GetSixCardDrawsTheTopSixIntoTheHandAndLeavesTheRest) {
     EXPECT_EQ(next.number, init[18].number);
 }
 
-TEST(CPlayerWithoutCardsTest, DrawsEmptyStackCardsFromItsEmptyStack) {
+TEST(CPlayerWithoutCardsTest, DrawsEmptyStackCards) {
     std::optional<CPlayer> player;
     EXPECT_EQ(captureStdout([&] { player.emplace(); }), repeated("CCard()\n", CPlayer::kHandSize));
     const std::string trace = captureStdout([&] { player->getSixCard(); });
@@ -191,7 +191,7 @@ TEST_P(CPlayerShuffleTest, FollowsTheShuffleRuleForTheSeed) {
     EXPECT_EQ(stackedSlotOrder(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, CPlayerShuffleTest, testing::Values(1U, 2U, 42U, 1700000000U));
+INSTANTIATE_TEST_SUITE_P(, CPlayerShuffleTest, testing::Values(1U, 2U, 42U, 1700000000U));
 
 unsigned seedWhoseFirstDrawIsZero() {
     for (unsigned seed = 1;; ++seed) {

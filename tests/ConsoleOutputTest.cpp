@@ -25,7 +25,7 @@ TEST(FormatPointerTest, WritesNullAsZero) {
     EXPECT_EQ(formatPointer(nullptr), "0");
 }
 
-TEST(FormatPointerTest, WritesAddressesAsLowercaseHexWithPrefix) {
+TEST(FormatPointerTest, WritesLowercaseHexWithPrefix) {
     EXPECT_EQ(formatPointer(pointerAt(0x1)), "0x1");
     EXPECT_EQ(formatPointer(pointerAt(0xABCDEF)), "0xabcdef");
     EXPECT_EQ(formatPointer(pointerAt(0x5600d4eafc040)), "0x5600d4eafc040");
@@ -33,7 +33,7 @@ TEST(FormatPointerTest, WritesAddressesAsLowercaseHexWithPrefix) {
               sizeof(void*) == 8 ? "0xffffffffffffffff" : "0xffffffff");
 }
 
-TEST(WriteLineTest, EndsEachLineWithANewlineInCallOrderWithCLibraryOutput) {
+TEST(WriteLineTest, EndsLinesInOrderWithCOutput) {
     const std::string output = captureStdout([] {
         writeLine("first");
         std::printf("[%2c / %2d]\t", 'O', 7);
@@ -95,9 +95,9 @@ TEST_P(LineFlushTest, PutsTheLineInTheFileAtOnce) {
         testing::ExitedWithCode(0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, LineFlushTest, testing::ValuesIn(kLineWriters), CaseName());
+INSTANTIATE_TEST_SUITE_P(, LineFlushTest, testing::ValuesIn(kLineWriters), CaseName());
 
-TEST(OutputErrorTest, IsZeroUntilAWriteFailsThenKeepsTheFirstReason) {
+TEST(OutputErrorTest, KeepsTheFirstFailure) {
     EXPECT_EXIT(
         {
             const bool noneBefore = outputError() == 0;

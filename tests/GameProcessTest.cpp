@@ -76,14 +76,14 @@ const GameCase kGameCases[] = {
 
 class GameProcessTest : public testing::TestWithParam<GameCase> {};
 
-TEST_P(GameProcessTest, WritesTheWholeGameAndEndsWithTheRightStatus) {
+TEST_P(GameProcessTest, WholeGame) {
     const ProgramRun run = runGame(GetParam().input);
     EXPECT_TRUE(checkTranscript(run.out, GetParam().play));
     EXPECT_EQ(run.exitStatus, GetParam().exitStatus);
     EXPECT_EQ(run.err, GetParam().errorOutput);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, GameProcessTest, testing::ValuesIn(kGameCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(, GameProcessTest, testing::ValuesIn(kGameCases), CaseName());
 
 struct Comparison {
     const char* name;
@@ -116,7 +116,7 @@ class GameResultTest : public testing::TestWithParam<Comparison> {};
 // Runs started within the same second deal the same cards, so a first run
 // shows the hands and a second one chooses from them. The result line itself
 // is checked by the transcript for whichever numbers were chosen.
-TEST_P(GameResultTest, HigherNumberAttacksFirstAndATieGoesToPlayerTwo) {
+TEST_P(GameResultTest, HigherAttacksFirst) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
         Deal shown;
@@ -138,11 +138,11 @@ TEST_P(GameResultTest, HigherNumberAttacksFirstAndATieGoesToPlayerTwo) {
     FAIL() << "no deal within 20 seconds allowed that comparison";
 }
 
-INSTANTIATE_TEST_SUITE_P(Comparisons, GameResultTest, testing::ValuesIn(kComparisons), CaseName());
+INSTANTIATE_TEST_SUITE_P(, GameResultTest, testing::ValuesIn(kComparisons), CaseName());
 
 class GameUnderValgrindTest : public testing::TestWithParam<GameCase> {};
 
-TEST_P(GameUnderValgrindTest, FreesEveryHeapBlockAndMakesNoMemoryError) {
+TEST_P(GameUnderValgrindTest, FreesEveryBlock) {
     ProgramSetup setup = gameSetup(kUnderValgrind);
     setup.input = GetParam().input;
     const ValgrindRun valgrind = runUnderValgrind(setup);
@@ -152,7 +152,7 @@ TEST_P(GameUnderValgrindTest, FreesEveryHeapBlockAndMakesNoMemoryError) {
     expectEverythingFreed(valgrind);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, GameUnderValgrindTest,
+INSTANTIATE_TEST_SUITE_P(, GameUnderValgrindTest,
                          testing::Values(GameCase{"Played", "2\n5\n", chose(2, 5), 0, ""},
                                          GameCase{"EndedByEndOfInput", "x\n",
                                                   chose(std::nullopt, std::nullopt, 1), 1,
@@ -201,7 +201,7 @@ const FailureCase kFailureCases[] = {
      {},
      "The game could not write to standard output: Bad file descriptor\n"},
     {"OutputAndErrorClosed", InputSource::kPipeWithNoInput, OutputSink::kClosed, true, {}, ""},
-    {"OutputReaderGoneWithSigpipeIgnored",
+    {"ReaderGoneSigpipeOff",
      InputSource::kPipeWithNoInput,
      OutputSink::kReaderGone,
      false,
@@ -213,11 +213,11 @@ const FailureCase kFailureCases[] = {
      false,
      {},
      "The game could not read standard input: Is a directory\n"},
-    {"FirstCardAllocationFails", InputSource::kText, OutputSink::kCaptured, false,
+    {"Allocation1Fails", InputSource::kText, OutputSink::kCaptured, false,
      allocationsFailingFrom(1), kOutOfMemoryLine},
-    {"FirstXCardAllocationFails", InputSource::kText, OutputSink::kCaptured, false,
+    {"Allocation26Fails", InputSource::kText, OutputSink::kCaptured, false,
      allocationsFailingFrom(26), kOutOfMemoryLine},
-    {"LastCardAllocationFails", InputSource::kText, OutputSink::kCaptured, false,
+    {"Allocation50Fails", InputSource::kText, OutputSink::kCaptured, false,
      allocationsFailingFrom(50), kOutOfMemoryLine},
 };
 
@@ -233,18 +233,18 @@ ProgramSetup failureSetup(const FailureCase& failure, const std::vector<std::str
 
 class GameFailureTest : public testing::TestWithParam<FailureCase> {};
 
-TEST_P(GameFailureTest, StopsWithStatusTwoAndOneLineSayingWhy) {
+TEST_P(GameFailureTest, StatusTwoAndWhy) {
     const ProgramRun run = runProgram(failureSetup(GetParam(), kDirectly));
     EXPECT_FALSE(run.timedOut) << "the game waited for input after its output had failed";
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.err, GetParam().errorOutput);
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, GameFailureTest, testing::ValuesIn(kFailureCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(, GameFailureTest, testing::ValuesIn(kFailureCases), CaseName());
 
-class GameFailureUnderValgrindTest : public testing::TestWithParam<FailureCase> {};
+class FailureUnderValgrindTest : public testing::TestWithParam<FailureCase> {};
 
-TEST_P(GameFailureUnderValgrindTest, StillFreesEveryHeapBlock) {
+TEST_P(FailureUnderValgrindTest, FreesAll) {
     const ValgrindRun valgrind = runUnderValgrind(failureSetup(GetParam(), kUnderValgrind));
     EXPECT_FALSE(valgrind.run.timedOut);
     EXPECT_EQ(valgrind.run.exitStatus, 2);
@@ -265,13 +265,13 @@ std::vector<FailureCase> failuresValgrindCanRun() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, GameFailureUnderValgrindTest,
-                         testing::ValuesIn(failuresValgrindCanRun()), CaseName());
+INSTANTIATE_TEST_SUITE_P(, FailureUnderValgrindTest, testing::ValuesIn(failuresValgrindCanRun()),
+                         CaseName());
 
 // Runs in the same second deal alike, so the second run's output differs
 // from the first's by at most a digit of each chosen number: a limit three
 // bytes short of the first falls inside the second's result line.
-TEST(GameFailureTest, AResultLineThatCannotBeWrittenIsNoSuccess) {
+TEST(GameStopTest, UnwrittenResultIsNoSuccess) {
     const ProgramRun whole = runGame("1 6\n");
     ASSERT_EQ(whole.exitStatus, 0);
     ProgramSetup setup = gameSetup();
@@ -286,7 +286,7 @@ TEST(GameFailureTest, AResultLineThatCannotBeWrittenIsNoSuccess) {
         << "every line but the result line is written in full";
 }
 
-TEST(GameFailureTest, UnreadableInputLeavesTheTraceUpToTheFirstPrompt) {
+TEST(GameStopTest, UnreadableInputStopsAtThePrompt) {
     ProgramSetup setup = gameSetup();
     setup.inputSource = InputSource::kDirectory;
     EXPECT_TRUE(checkTranscript(runProgram(setup).out, chose(std::nullopt, std::nullopt)));
@@ -294,7 +294,7 @@ TEST(GameFailureTest, UnreadableInputLeavesTheTraceUpToTheFirstPrompt) {
 
 // Every one of the game's allocations, failed in turn, stops the game cleanly
 // with only the cards made so far announced; past the last one, it plays on.
-TEST(GameOutOfMemoryTest, EveryAllocationCanFailWithoutACrashOrALeak) {
+TEST(GameOutOfMemoryTest, AnyAllocationCanFail) {
     constexpr int kCards = 50;
     std::string expectedOutput = "Memory Leak? 0\n";
     for (int allocation = 1; allocation <= kCards + 1; ++allocation) {
@@ -317,7 +317,7 @@ TEST(GameOutOfMemoryTest, EveryAllocationCanFailWithoutACrashOrALeak) {
 
 // Like cat or grep, the game is ended by SIGPIPE when the reader of its
 // output goes away, unless that signal is ignored (see GameFailureTest).
-TEST(GameFailureTest, AReaderThatGoesAwayEndsTheGameBySignal) {
+TEST(GameStopTest, AReaderThatGoesAwayEndsTheGameBySignal) {
     ProgramSetup setup = gameSetup();
     setup.input = "1 6\n";
     setup.outputSink = OutputSink::kReaderGoneAndSignalled;
@@ -381,7 +381,7 @@ const BadCommandLine kBadCommandLines[] = {
 
 class GameBadCommandLineTest : public testing::TestWithParam<BadCommandLine> {};
 
-TEST_P(GameBadCommandLineTest, GivesOneUsageLineAndStatusTwo) {
+TEST_P(GameBadCommandLineTest, UsageLine) {
     const ProgramRun run = runGameWith(GetParam().arguments, "1 6\n");
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.out, "");
@@ -392,7 +392,6 @@ TEST_P(GameBadCommandLineTest, GivesOneUsageLineAndStatusTwo) {
                            "; Usage: cardgame [--seed N] [--help] [--version]\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, GameBadCommandLineTest, testing::ValuesIn(kBadCommandLines),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(, GameBadCommandLineTest, testing::ValuesIn(kBadCommandLines), CaseName());
 
 }  // namespace

@@ -130,7 +130,7 @@ std::vector<int> handNumbers(const std::string& screen, const char* label) {
     return numbers;
 }
 
-TEST(GameTerminalTest, PlaysPromptByPromptAndAnnouncesTheFirstAttacker) {
+TEST(GameTerminalTest, PlaysPromptByPrompt) {
     TerminalGame game;
     ASSERT_TRUE(game.started());
     const std::string positions = onScreen(kPositions);

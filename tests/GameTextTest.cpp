@@ -36,10 +36,10 @@ class KoreanTextTest : public testing::TestWithParam<KoreanText> {};
 
 // The converter is the C library's, independent of how the game spells its
 // bytes.
-TEST_P(KoreanTextTest, IsTheTextInCp949) {
+TEST_P(KoreanTextTest, IsCp949) {
     EXPECT_EQ(Cp949::fromUtf8(GetParam().utf8), std::string(GetParam().bytes));
 }
 
-INSTANTIATE_TEST_SUITE_P(GameTexts, KoreanTextTest, testing::ValuesIn(kKoreanTexts), CaseName());
+INSTANTIATE_TEST_SUITE_P(, KoreanTextTest, testing::ValuesIn(kKoreanTexts), CaseName());
 
 }  // namespace

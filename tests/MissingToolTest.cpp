@@ -33,9 +33,9 @@ const WineSetting kWineSettings[] = {
 
 class MissingToolTest : public testing::TestWithParam<WineSetting> {};
 
-TEST_P(MissingToolTest, SkipsOnlyForAToolThatIsNotThere) {
+TEST_P(MissingToolTest, SkipsOnlyIfMissing) {
     ProgramSetup setup;
-    setup.command = {WINDOWS_TESTS_EXECUTABLE, "--gtest_filter=*OneChoicePerLine*"};
+    setup.command = {WINDOWS_TESTS_EXECUTABLE, "--gtest_filter=*/X86_64_OneChoicePerLine"};
     // Any file will do as the program: Wine is the tool tried here.
     setup.environment = {std::string("CARDGAME_TEST_WINE=") + GetParam().wine,
                          "CARDGAME_TEST_WINDOWS_PROGRAM=" WINDOWS_TESTS_EXECUTABLE,
@@ -46,6 +46,6 @@ TEST_P(MissingToolTest, SkipsOnlyForAToolThatIsNotThere) {
     EXPECT_EQ(run.out.find(kMissingToolMarker) != std::string::npos, GetParam().marked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Wine, MissingToolTest, testing::ValuesIn(kWineSettings), CaseName());
+INSTANTIATE_TEST_SUITE_P(, MissingToolTest, testing::ValuesIn(kWineSettings), CaseName());
 
 }  // namespace

@@ -14,10 +14,10 @@ enum class InputSource {
 };
 
 enum class OutputSink {
-    kCaptured,    // a file, read back afterwards
-    kFullDevice,  // /dev/full
-    kClosed,      // no descriptor at all
-    kReaderGone,  // a pipe whose reader has closed, with SIGPIPE ignored
+    kCaptured,                // a file, read back afterwards
+    kFullDevice,              // /dev/full
+    kClosed,                  // no descriptor at all
+    kReaderGone,              // a pipe whose reader has closed, with SIGPIPE ignored
     kReaderGoneAndSignalled,  // the same, with SIGPIPE at its default action
 };
 

@@ -85,7 +85,7 @@ const RunCase kRunCases[] = {
 
 class TraceOfRunTest : public testing::TestWithParam<RunCase> {};
 
-TEST_P(TraceOfRunTest, IsConsistentAndCountsWhatThePlayersTyped) {
+TEST_P(TraceOfRunTest, CountsTyping) {
     const TraceVerdict verdict = check(playedTrace(GetParam().input));
     ASSERT_EQ(verdict.status, TraceVerdict::Status::kConsistent)
         << "line " << verdict.line << ": " << verdict.message;
@@ -94,7 +94,7 @@ TEST_P(TraceOfRunTest, IsConsistentAndCountsWhatThePlayersTyped) {
     EXPECT_EQ(verdict.summary.players[1].rejections, GetParam().rejections[1]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, TraceOfRunTest, testing::ValuesIn(kRunCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(, TraceOfRunTest, testing::ValuesIn(kRunCases), CaseName());
 
 struct Garbage {
     const char* name;
@@ -121,7 +121,7 @@ TEST_P(TraceGarbageTest, IsNoTrace) {
     EXPECT_FALSE(verdict.message.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, TraceGarbageTest, testing::ValuesIn(kGarbage), CaseName());
+INSTANTIATE_TEST_SUITE_P(, TraceGarbageTest, testing::ValuesIn(kGarbage), CaseName());
 
 // A trace of endless rejected words runs past 2^31 lines; its line numbers
 // must not wrap. The lines are counted from just below that.

@@ -155,7 +155,7 @@ const Corruption kCorruptions[] = {
     // A changed number is found where the listing ends. It is the first of
     // its row, so the first line that holds the number now doubled is the
     // changed one.
-    {"ListingNumberChangedBeforeTheLastSix",
+    {"NumberChangedBeforeTheLastSix",
      [](auto& lines) {
          const std::size_t row = listingRow(lines, 1, 1);
          const int was = cellNumber(lines[row], 0);
@@ -445,7 +445,7 @@ protected:
 
 std::string* TraceRuleTest::played = nullptr;
 
-TEST_P(TraceRuleTest, CheckerNamesTheLineAndWhatItFound) {
+TEST_P(TraceRuleTest, Checker) {
     std::istringstream in(corrupted);
     TraceChecker checker;
     const TraceVerdict verdict = checker.check(in);
@@ -454,27 +454,27 @@ TEST_P(TraceRuleTest, CheckerNamesTheLineAndWhatItFound) {
     expectMessage(verdict.message, "");
 }
 
-TEST_P(TraceRuleTest, CheckSaysTheSameWithItsStatus) {
+TEST_P(TraceRuleTest, Check) {
     const ProgramRun run = runTraceTool({"check"}, corrupted);
     EXPECT_EQ(run.exitStatus, toolStatus());
     EXPECT_EQ(run.out, "");
     expectMessage(run.err, toolPrefix());
 }
 
-TEST_P(TraceRuleTest, TextStopsBeforeTheBrokenLine) {
+TEST_P(TraceRuleTest, Text) {
     const ProgramRun run = runTraceTool({"text"}, corrupted);
     EXPECT_EQ(run.exitStatus, toolStatus());
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), static_cast<long>(broken.line) - 1);
     expectMessage(run.err, toolPrefix());
 }
 
-TEST_P(TraceRuleTest, DotWritesNothing) {
+TEST_P(TraceRuleTest, Dot) {
     const ProgramRun run = runTraceTool({"dot"}, corrupted);
     EXPECT_EQ(run.exitStatus, toolStatus());
     EXPECT_EQ(run.out, "");
     expectMessage(run.err, toolPrefix());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, TraceRuleTest, testing::ValuesIn(kCorruptions), CaseName());
+INSTANTIATE_TEST_SUITE_P(, TraceRuleTest, testing::ValuesIn(kCorruptions), CaseName());
 
 }  // namespace

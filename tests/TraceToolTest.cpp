@@ -47,7 +47,7 @@ std::string* TraceToolTest::trace = nullptr;
 std::string* TraceToolTest::path = nullptr;
 TemporaryFolder* TraceToolTest::folder = nullptr;
 
-TEST_F(TraceToolTest, CheckAcceptsASavedRunFromAFileOrStandardInput) {
+TEST_F(TraceToolTest, CheckReadsAFileOrStandardInput) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"check", *path}, {"check", "-"}, {"check"}}) {
         const ProgramRun run = runTool(arguments, *trace);
@@ -98,7 +98,7 @@ const Unusable kUnusable[] = {
 
 class TraceToolUnusableTest : public testing::TestWithParam<Unusable> {};
 
-TEST_P(TraceToolUnusableTest, EndsWithStatusTwoAndSaysWhy) {
+TEST_P(TraceToolUnusableTest, StatusTwo) {
     const ProgramRun run = runTool(GetParam().arguments, GetParam().input);
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.out, "");
@@ -111,7 +111,7 @@ TEST_P(TraceToolUnusableTest, EndsWithStatusTwoAndSaysWhy) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, TraceToolUnusableTest, testing::ValuesIn(kUnusable), CaseName());
+INSTANTIATE_TEST_SUITE_P(, TraceToolUnusableTest, testing::ValuesIn(kUnusable), CaseName());
 
 TEST(TraceToolHelpTest, HelpAndVersionGoToStandardOutput) {
     const ProgramRun help = runTool({"--help"});
@@ -140,7 +140,7 @@ TEST_F(TraceToolTest, TextIsUtf8WithEveryPointerNamed) {
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 257);
 }
 
-TEST_F(TraceToolTest, DotGraphRendersBothStacksBeforeAndAfterTheDraws) {
+TEST_F(TraceToolTest, DotRendersUnderGraphviz) {
     if (std::string(DOT_EXECUTABLE).empty()) {
         SKIP_FOR_MISSING_TOOL("Graphviz's dot is not installed: apt-get install graphviz");
     }
@@ -275,17 +275,16 @@ void PrintTo(const LostOutput& value, std::ostream* os) {
 }
 
 const LostOutput kLostOutputs[] = {
-    {"CheckToAFullDisk", "check", OutputSink::kFullDevice, "No space left on device"},
-    {"CheckToAClosedOutput", "check", OutputSink::kClosed, "Bad file descriptor"},
-    {"CheckToAReaderGone", "check", OutputSink::kReaderGone, "Broken pipe"},
-    {"TextToAFullDisk", "text", OutputSink::kFullDevice, "No space left on device"},
-    {"TextToAClosedOutput", "text", OutputSink::kClosed, "Bad file descriptor"},
-    {"TextToAReaderGone", "text", OutputSink::kReaderGone, "Broken pipe"},
-    {"DotToAFullDisk", "dot", OutputSink::kFullDevice, "No space left on device"},
-    {"DotToAClosedOutput", "dot", OutputSink::kClosed, "Bad file descriptor"},
-    {"DotToAReaderGone", "dot", OutputSink::kReaderGone, "Broken pipe"},
-    {"BrokenTraceAsTextToAFullDisk", "text", OutputSink::kFullDevice, "No space left on device",
-     true},
+    {"CheckToFullDisk", "check", OutputSink::kFullDevice, "No space left on device"},
+    {"CheckToClosed", "check", OutputSink::kClosed, "Bad file descriptor"},
+    {"CheckToGoneReader", "check", OutputSink::kReaderGone, "Broken pipe"},
+    {"TextToFullDisk", "text", OutputSink::kFullDevice, "No space left on device"},
+    {"TextToClosed", "text", OutputSink::kClosed, "Bad file descriptor"},
+    {"TextToGoneReader", "text", OutputSink::kReaderGone, "Broken pipe"},
+    {"DotToFullDisk", "dot", OutputSink::kFullDevice, "No space left on device"},
+    {"DotToClosed", "dot", OutputSink::kClosed, "Bad file descriptor"},
+    {"DotToGoneReader", "dot", OutputSink::kReaderGone, "Broken pipe"},
+    {"BrokenTextToFullDisk", "text", OutputSink::kFullDevice, "No space left on device", true},
 };
 
 class TraceToolLostOutputTest : public TraceToolTest,
@@ -294,7 +293,7 @@ class TraceToolLostOutputTest : public TraceToolTest,
 // The trace is longer than any output buffer, so `text` meets the failure
 // while it still reads. Lost output is the one thing said, whatever else
 // was found.
-TEST_P(TraceToolLostOutputTest, EndsWithStatusTwoAndTheRealReason) {
+TEST_P(TraceToolLostOutputTest, RealReason) {
     ProgramSetup setup;
     setup.command = {CARDGAME_TRACE_EXECUTABLE, GetParam().command};
     std::string words;
@@ -310,8 +309,7 @@ TEST_P(TraceToolLostOutputTest, EndsWithStatusTwoAndTheRealReason) {
                            GetParam().reason + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sinks, TraceToolLostOutputTest, testing::ValuesIn(kLostOutputs),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(, TraceToolLostOutputTest, testing::ValuesIn(kLostOutputs), CaseName());
 
 // A game given only rejected words writes them without end; once its output
 // is lost, `text` must stop reading rather than go on to an end that never

@@ -1,5 +1,7 @@
-// The 64-bit Windows program run under Wine with real standard input, its
-// whole standard output checked by the same checker as the Linux program's.
+// The 64-bit and 32-bit Windows programs run under Wine with real standard
+// input, their whole standard output checked by the same checker as the
+// Linux program's. The 32-bit one needs Wine's 32-bit side, and a kernel
+// that runs 32-bit programs.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "CaseName.h"
 #include "Cp949.h"
@@ -24,24 +27,72 @@ std::string setting(const char* name, const char* builtIn) {
     return value != nullptr ? value : builtIn;
 }
 
-class WindowsGameTest : public testing::Test {
+// A Windows program and the side of Wine that runs it.
+struct WindowsProgram {
+    const char* name;
+    const char* wineSetting;
+    const char* builtInWine;
+    const char* winePackage;
+    const char* builtInProgram;
+    const char* preset;
+
+    [[nodiscard]] std::string wine() const { return setting(wineSetting, builtInWine); }
+    [[nodiscard]] std::string program() const {
+        return setting("CARDGAME_TEST_WINDOWS_PROGRAM", builtInProgram);
+    }
+};
+
+const WindowsProgram kPrograms[] = {
+    {"X86_64", "CARDGAME_TEST_WINE", WINE_EXECUTABLE, "wine64", CARDGAME_WINDOWS_EXECUTABLE,
+     "windows-x86_64"},
+    {"I686", "CARDGAME_TEST_WINE32", WINE32_EXECUTABLE,
+     "wine32:i386, after dpkg --add-architecture i386", CARDGAME_WINDOWS_I686_EXECUTABLE,
+     "windows-i686"},
+};
+
+using WindowsCase = std::tuple<WindowsProgram, GameCase>;
+
+std::string caseName(const testing::TestParamInfo<WindowsCase>& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+}
+
+// One Wine prefix for every case of a process: making one takes seconds, and
+// its first start writes Wine's own messages on standard error. A prefix
+// that cannot be made fails every case.
+class WindowsGameTest : public testing::TestWithParam<WindowsCase> {
 protected:
-    // One Wine prefix for every case: making one takes seconds, and its
-    // first start writes Wine's own messages on standard error. A prefix
-    // that cannot be made fails every case.
     void SetUp() override {
-        if (const std::string missing = whatIsMissing(); !missing.empty()) {
-            SKIP_FOR_MISSING_TOOL(missing);
+        const WindowsProgram& windows = std::get<0>(GetParam());
+        if (windows.wine().empty()) {
+            SKIP_FOR_MISSING_TOOL("Wine is not installed (apt-get install " +
+                                  std::string(windows.winePackage) +
+                                  "); the Windows program was not run");
+        }
+        if (!std::ifstream(windows.program())) {
+            SKIP_FOR_MISSING_TOOL("there is no " + windows.program() +
+                                  ": build it first with cmake --workflow --preset " +
+                                  windows.preset);
         }
         if (!prefix) {
             prefix = new TemporaryFolder;
-            ProgramSetup boot = wineSetup({wine(), "wineboot", "--init"});
-            boot.patience = std::chrono::seconds(120);
-            const ProgramRun run = runProgram(boot);
-            if (run.timedOut || run.exitStatus != 0) {
-                bootFailure = new std::string(
-                    (run.timedOut ? "wineboot took over 120 s: " : "wineboot failed: ") + run.err);
+            // A loader that cannot be started at all ends with 127.
+            ProgramSetup probe = wineSetup({windows.wine(), "--version"});
+            if (runProgram(probe).exitStatus == 127) {
+                kernelCannotRun = true;
+            } else {
+                ProgramSetup boot = wineSetup({windows.wine(), "wineboot", "--init"});
+                boot.patience = std::chrono::seconds(120);
+                const ProgramRun run = runProgram(boot);
+                if (run.timedOut || run.exitStatus != 0) {
+                    bootFailure = new std::string(
+                        (run.timedOut ? "wineboot took over 120 s: " : "wineboot failed: ") +
+                        run.err);
+                }
             }
+        }
+        if (kernelCannotRun) {
+            SKIP_FOR_THIS_MACHINE("this kernel cannot start " + windows.wine() +
+                                  ": it runs no 32-bit programs");
         }
         if (bootFailure != nullptr) {
             FAIL() << *bootFailure;
@@ -60,30 +111,14 @@ protected:
         bootFailure = nullptr;
     }
 
-    static ProgramRun runGame(const std::string& input) {
-        ProgramSetup setup = wineSetup({wine(), windowsProgram()});
+    [[nodiscard]] ProgramRun runGame(const std::string& input) const {
+        const WindowsProgram& windows = std::get<0>(GetParam());
+        ProgramSetup setup = wineSetup({windows.wine(), windows.program()});
         setup.input = input;
         return runProgram(setup);
     }
 
 private:
-    static std::string wine() { return setting("CARDGAME_TEST_WINE", WINE_EXECUTABLE); }
-    static std::string windowsProgram() {
-        return setting("CARDGAME_TEST_WINDOWS_PROGRAM", CARDGAME_WINDOWS_EXECUTABLE);
-    }
-
-    static std::string whatIsMissing() {
-        if (wine().empty()) {
-            return "Wine is not installed (apt-get install wine64); the Windows program was "
-                   "not run";
-        }
-        if (!std::ifstream(windowsProgram())) {
-            return "there is no " + windowsProgram() +
-                   ": build it first with cmake --workflow --preset windows-x86_64";
-        }
-        return "";
-    }
-
     static ProgramSetup wineSetup(std::vector<std::string> command) {
         ProgramSetup setup;
         setup.command = std::move(command);
@@ -93,10 +128,12 @@ private:
 
     static TemporaryFolder* prefix;
     static std::string* bootFailure;
+    static bool kernelCannotRun;
 };
 
 TemporaryFolder* WindowsGameTest::prefix = nullptr;
 std::string* WindowsGameTest::bootFailure = nullptr;
+bool WindowsGameTest::kernelCannotRun = false;
 
 const GameCase kGameCases[] = {
     {"OneChoicePerLine", "2\n5\n", chose(2, 5), 0, ""},
@@ -107,13 +144,12 @@ const GameCase kGameCases[] = {
     {"InputEndsBeforePlayerTwo", "4\n", chose(4, std::nullopt), 1, noChoiceLine(2, "\r\n")},
 };
 
-class WindowsGameCaseTest : public WindowsGameTest, public testing::WithParamInterface<GameCase> {};
-
-TEST_P(WindowsGameCaseTest, PlaysAsOnLinuxWithCrlfLineEnds) {
-    const ProgramRun run = runGame(GetParam().input);
-    EXPECT_TRUE(checkTranscript(run.out, GetParam().play));
-    EXPECT_EQ(run.exitStatus, GetParam().exitStatus);
-    EXPECT_EQ(run.err, GetParam().errorOutput);
+TEST_P(WindowsGameTest, PlaysAsOnLinuxWithCrlfLineEnds) {
+    const GameCase& game = std::get<1>(GetParam());
+    const ProgramRun run = runGame(game.input);
+    EXPECT_TRUE(checkTranscript(run.out, game.play));
+    EXPECT_EQ(run.exitStatus, game.exitStatus);
+    EXPECT_EQ(run.err, game.errorOutput);
 
     const auto lineFeeds = std::count(run.out.begin(), run.out.end(), '\n');
     std::size_t crlfs = 0;
@@ -131,6 +167,9 @@ TEST_P(WindowsGameCaseTest, PlaysAsOnLinuxWithCrlfLineEnds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, WindowsGameCaseTest, testing::ValuesIn(kGameCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(, WindowsGameTest,
+                         testing::Combine(testing::ValuesIn(kPrograms),
+                                          testing::ValuesIn(kGameCases)),
+                         caseName);
 
 }  // namespace
