@@ -475,6 +475,13 @@ TEST_P(TraceRuleTest, Dot) {
     expectMessage(run.err, toolPrefix());
 }
 
+TEST_P(TraceRuleTest, Html) {
+    const ProgramRun run = runTraceTool({"html"}, corrupted);
+    EXPECT_EQ(run.exitStatus, toolStatus());
+    EXPECT_EQ(run.out, "");
+    expectMessage(run.err, toolPrefix());
+}
+
 INSTANTIATE_TEST_SUITE_P(, TraceRuleTest, testing::ValuesIn(kCorruptions), CaseName());
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_P(TraceToolUnusableTest, StatusTwo) {
         EXPECT_EQ(run.err, GetParam().message);
     } else {
         EXPECT_EQ(run.err,
-                  "usage: cardgame-trace check|text|dot [FILE] (cardgame-trace --help tells "
+                  "usage: cardgame-trace check|text|dot|html [FILE] (cardgame-trace --help tells "
                   "more)\n");
     }
 }
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(, TraceToolUnusableTest, testing::ValuesIn(kUnusable), 
 TEST(TraceToolHelpTest, HelpAndVersionGoToStandardOutput) {
     const ProgramRun help = runTool({"--help"});
     EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_EQ(help.out.rfind("usage: cardgame-trace check|text|dot [FILE]\n", 0), 0U);
+    EXPECT_EQ(help.out.rfind("usage: cardgame-trace check|text|dot|html [FILE]\n", 0), 0U);
     EXPECT_EQ(help.err, "");
     const ProgramRun version = runTool({"--version"});
     EXPECT_EQ(version.exitStatus, 0);
@@ -284,6 +284,8 @@ const LostOutput kLostOutputs[] = {
     {"DotToFullDisk", "dot", OutputSink::kFullDevice, "No space left on device"},
     {"DotToClosed", "dot", OutputSink::kClosed, "Bad file descriptor"},
     {"DotToGoneReader", "dot", OutputSink::kReaderGone, "Broken pipe"},
+    {"HtmlToFullDisk", "html", OutputSink::kFullDevice, "No space left on device"},
+    {"HtmlToClosed", "html", OutputSink::kClosed, "Bad file descriptor"},
     {"BrokenTextToFullDisk", "text", OutputSink::kFullDevice, "No space left on device", true},
 };
 
@@ -310,6 +312,24 @@ TEST_P(TraceToolLostOutputTest, RealReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, TraceToolLostOutputTest, testing::ValuesIn(kLostOutputs), CaseName());
+
+// The page carries the whole run; a run of rejected words is one step of it,
+// so even 100,000 of them keep it small.
+TEST_F(TraceToolTest, HtmlPageStaysSmall) {
+    const ProgramRun normal = runTool({"html", *path});
+    EXPECT_EQ(normal.exitStatus, 0) << normal.err;
+    EXPECT_LT(normal.out.size(), std::size_t{256} << 10);
+    EXPECT_EQ(normal.out.rfind("<!DOCTYPE html>", 0), 0U);
+
+    std::string words;
+    for (int i = 0; i < 100000; ++i) {
+        words += "x\n";
+    }
+    const ProgramRun rejected = runTool({"html"}, playedTrace(words + "1 6\n"));
+    EXPECT_EQ(rejected.exitStatus, 0) << rejected.err;
+    EXPECT_LT(rejected.out.size(), std::size_t{2} << 20);
+    EXPECT_NE(rejected.out.find("\"count\":100000"), std::string::npos);
+}
 
 // A game given only rejected words writes them without end; once its output
 // is lost, `text` must stop reading rather than go on to an end that never

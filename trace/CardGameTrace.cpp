@@ -3,6 +3,7 @@
 //                 the first rule broken with its line number
 //   text [FILE]   the trace in UTF-8, each pointer followed by its card
 //   dot [FILE]    a Graphviz graph of both players' stacks
+//   html [FILE]   a web page that steps through the run
 // Standard input when FILE is missing or "-". Status 2 for input that is
 // not a trace or cannot be read, for a bad command line, when the output
 // cannot be written and when memory runs out; always with one line on
@@ -21,6 +22,7 @@
 #include "AnnotatedText.h"
 #include "DescriptorOutput.h"
 #include "StackGraph.h"
+#include "StepPage.h"
 #include "TraceChecker.h"
 
 namespace {
@@ -29,16 +31,19 @@ constexpr int kConsistent = 0;
 constexpr int kInconsistent = 1;
 constexpr int kUnusable = 2;
 
-constexpr char kUsage[] = "usage: cardgame-trace check|text|dot [FILE]";
+constexpr char kUsage[] = "usage: cardgame-trace check|text|dot|html [FILE]";
 
 constexpr char kHelp[] =
-    "usage: cardgame-trace check|text|dot [FILE]\n"
+    "usage: cardgame-trace check|text|dot|html [FILE]\n"
     "Read back a trace that cardgame wrote.\n"
     "  check  exit 0 when the saved trace keeps the game's rules, else name the first\n"
     "         rule broken and its line and exit 1\n"
     "  text   the trace in UTF-8, each pointer followed by the card it names\n"
     "  dot    a Graphviz graph of both players' stacks, e.g.\n"
     "         cardgame-trace dot my-run.txt | dot -Tsvg > my-stacks.svg\n"
+    "  html   one self-contained web page that steps through the run line by line,\n"
+    "         drawing both stacks and hands as they change, e.g.\n"
+    "         cardgame-trace html my-run.txt > my-run.html\n"
     "FILE is a trace the game wrote (CP949, LF or CRLF line ends); standard input\n"
     "when it is missing or \"-\".\n"
     "  --help     show this help and exit\n"
@@ -104,6 +109,19 @@ int run(const std::string& command, std::istream& in, const std::string& source)
         });
         return report(checker.check(in), source, output);
     }
+    if (command == "html") {
+        AnnotatedText text(checker, out);
+        StepPage page(text);
+        checker.observeLines([&page](const std::string& line, const TraceStep& step) {
+            page.add(line, step);
+            return true;
+        });
+        const TraceVerdict verdict = checker.check(in);
+        if (verdict.status == TraceVerdict::Status::kConsistent) {
+            page.write(out);
+        }
+        return report(verdict, source, output);
+    }
     const TraceVerdict verdict = checker.check(in);
     if (verdict.status == TraceVerdict::Status::kConsistent) {
         if (command == "check") {
@@ -129,7 +147,8 @@ int runCommandLine(int argc, char** argv) {
     if (argc == 2 && command == "--version") {
         return answer("cardgame-trace " CARDGAME_VERSION "\n");
     }
-    if (argc > 3 || (command != "check" && command != "text" && command != "dot")) {
+    if (argc > 3 ||
+        (command != "check" && command != "text" && command != "dot" && command != "html")) {
         std::cerr << kUsage << " (cardgame-trace --help tells more)\n";
         return kUnusable;
     }
