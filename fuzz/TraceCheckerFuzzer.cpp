@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the trace checker, with the text writer watching
-// every line it accepts, and draws the graph of whatever it finds consistent.
+// Feeds arbitrary bytes to the trace checker, with the text writer and the
+// step-through page watching every line it accepts, and draws the graph and
+// the page of whatever it finds consistent.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -7,6 +8,7 @@
 
 #include "AnnotatedText.h"
 #include "StackGraph.h"
+#include "StepPage.h"
 #include "TraceChecker.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -14,8 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream text;
     TraceChecker checker;
     AnnotatedText annotated(checker, text);
-    checker.observeLines([&annotated](const std::string& line, const TraceStep&) {
+    StepPage page(annotated);
+    checker.observeLines([&annotated, &page](const std::string& line, const TraceStep& step) {
         annotated.write(line);
+        page.add(line, step);
         return true;
     });
     const TraceVerdict verdict = checker.check(in);
@@ -27,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (consistent) {
         std::ostringstream graph;
         StackGraph(verdict.summary).write(graph);
+        page.write(graph);
     }
     return 0;
 }
