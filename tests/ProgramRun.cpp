@@ -115,6 +115,11 @@ ProgramRun runProgram(const ProgramSetup& setup) {
             setrlimit(RLIMIT_FSIZE, &limit);
             signal(SIGXFSZ, SIG_IGN);
         }
+        if (setup.addressSpaceLimit > 0) {
+            const rlimit limit{static_cast<rlim_t>(setup.addressSpaceLimit),
+                               static_cast<rlim_t>(setup.addressSpaceLimit)};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         for (const std::string& entry : setup.environment) {
             putenv(const_cast<char*>(entry.c_str()));
         }

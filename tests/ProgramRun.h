@@ -30,6 +30,9 @@ struct ProgramSetup {
     // With a captured output: the size past which writing it fails (as on a
     // full disk, with EFBIG), or 0 for none.
     long outputLimit = 0;
+    // The most address space the program may use, in bytes, or 0 for no
+    // limit beyond the test runner's.
+    long addressSpaceLimit = 0;
     // NAME=value entries added to the program's environment.
     std::vector<std::string> environment;
     std::chrono::seconds patience{20};

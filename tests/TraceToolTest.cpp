@@ -381,4 +381,33 @@ TEST_F(TraceToolTest, RunsOutOfMemoryUnderFailingMalloc) {
     }
 }
 
+// Under a tight limit on its address space the reader may fail before it
+// starts (the loader's own message), run out of memory (the one line), or
+// read the trace through; it never blames the system's CP949 converter for
+// what is a want of memory.
+TEST_F(TraceToolTest, RunsOutOfMemoryUnderAddressSpaceLimit) {
+    constexpr long kKilobyte = 1024;
+    bool ranOut = false;
+    bool ranThrough = false;
+    for (long limit = 1000; limit <= 8000; limit += 50) {
+        ProgramSetup setup;
+        setup.command = {CARDGAME_TRACE_EXECUTABLE, "check", *path};
+        setup.addressSpaceLimit = limit * kKilobyte;
+        const ProgramRun run = runProgram(setup);
+        SCOPED_TRACE(std::to_string(limit) + " KiB");
+        if (run.exitStatus == 2) {
+            EXPECT_EQ(run.err, "cardgame-trace: out of memory: Cannot allocate memory\n");
+            ranOut = true;
+        } else if (run.exitStatus == 0) {
+            EXPECT_EQ(run.out.rfind("consistent: ", 0), 0U);
+            ranThrough = true;
+        } else {
+            EXPECT_NE(run.err.rfind("cardgame-trace: ", 0), 0U) << run.err;
+            EXPECT_FALSE(ranOut || ranThrough) << "a larger limit failed to start";
+        }
+    }
+    EXPECT_TRUE(ranOut);
+    EXPECT_TRUE(ranThrough);
+}
+
 }  // namespace

@@ -3,19 +3,25 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <new>
 
 namespace {
+
+constexpr std::size_t kRoomToLoadAConverter = std::size_t{1} << 20;
 
 std::optional<std::string> convert(const char* to, const char* from, const std::string& text) {
     iconv_t converter = iconv_open(to, from);
     // iconv_open reports failure as (iconv_t)-1.
     if (converter == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
         // A converter that could not be loaded for want of memory is no sign
-        // that the system lacks one.
-        if (errno == ENOMEM) {
+        // that the system lacks one, but iconv says so only sometimes: where
+        // not even room for loading one is left, memory has run out.
+        void* room = errno == ENOMEM ? nullptr : std::malloc(kRoomToLoadAConverter);
+        if (room == nullptr) {
             throw std::bad_alloc();
         }
+        std::free(room);
         return std::nullopt;
     }
     std::string input = text;
