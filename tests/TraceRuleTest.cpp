@@ -1,7 +1,7 @@
 // Every rule the trace checker holds a trace to, each broken alone in a real
 // run's trace: the checker must name the broken line and say what it found,
 // and cardgame-trace must give the same verdict, write the lines before the
-// broken one as text and none of them as a graph.
+// broken one as text and none of them as a graph or a page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -454,31 +454,21 @@ TEST_P(TraceRuleTest, Checker) {
     expectMessage(verdict.message, "");
 }
 
-TEST_P(TraceRuleTest, Check) {
-    const ProgramRun run = runTraceTool({"check"}, corrupted);
-    EXPECT_EQ(run.exitStatus, toolStatus());
-    EXPECT_EQ(run.out, "");
-    expectMessage(run.err, toolPrefix());
+// check, dot and html write nothing to standard output for a broken trace.
+TEST_P(TraceRuleTest, Tools) {
+    for (const char* command : {"check", "dot", "html"}) {
+        SCOPED_TRACE(command);
+        const ProgramRun run = runTraceTool({command}, corrupted);
+        EXPECT_EQ(run.exitStatus, toolStatus());
+        EXPECT_EQ(run.out, "");
+        expectMessage(run.err, toolPrefix());
+    }
 }
 
 TEST_P(TraceRuleTest, Text) {
     const ProgramRun run = runTraceTool({"text"}, corrupted);
     EXPECT_EQ(run.exitStatus, toolStatus());
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), static_cast<long>(broken.line) - 1);
-    expectMessage(run.err, toolPrefix());
-}
-
-TEST_P(TraceRuleTest, Dot) {
-    const ProgramRun run = runTraceTool({"dot"}, corrupted);
-    EXPECT_EQ(run.exitStatus, toolStatus());
-    EXPECT_EQ(run.out, "");
-    expectMessage(run.err, toolPrefix());
-}
-
-TEST_P(TraceRuleTest, Html) {
-    const ProgramRun run = runTraceTool({"html"}, corrupted);
-    EXPECT_EQ(run.exitStatus, toolStatus());
-    EXPECT_EQ(run.out, "");
     expectMessage(run.err, toolPrefix());
 }
 
