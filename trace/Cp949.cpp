@@ -1,27 +1,31 @@
 #include "Cp949.h"
 
 #include <iconv.h>
+#include <sys/mman.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <new>
 
 namespace {
 
-constexpr std::size_t kRoomToLoadAConverter = std::size_t{1} << 20;
+constexpr std::size_t kRoomToLoadAConverter = std::size_t{16} << 20;
 
 std::optional<std::string> convert(const char* to, const char* from, const std::string& text) {
     iconv_t converter = iconv_open(to, from);
     // iconv_open reports failure as (iconv_t)-1.
     if (converter == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
         // A converter that could not be loaded for want of memory is no sign
-        // that the system lacks one, but iconv says so only sometimes: where
-        // not even room for loading one is left, memory has run out.
-        void* room = errno == ENOMEM ? nullptr : std::malloc(kRoomToLoadAConverter);
-        if (room == nullptr) {
+        // that the system lacks one, but iconv says so only sometimes. Loading
+        // one maps a library, which takes a few megabytes of address space;
+        // where not even 16 MiB are left, memory has run out. Only address
+        // space is asked for, and given back at once.
+        void* room = errno == ENOMEM ? MAP_FAILED
+                                     : mmap(nullptr, kRoomToLoadAConverter, PROT_NONE,
+                                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (room == MAP_FAILED) {
             throw std::bad_alloc();
         }
-        std::free(room);
+        munmap(room, kRoomToLoadAConverter);
         return std::nullopt;
     }
     std::string input = text;
