@@ -87,9 +87,6 @@
       case "prompt":
       case "rejections":
       case "chose":
-        model.dialogue.push(step);
-        model.changed.push(["dialogue", 0, model.dialogue.length - 1]);
-        break;
       case "result":
         model.dialogue.push(step);
         model.changed.push(["dialogue", 0, model.dialogue.length - 1]);
@@ -194,8 +191,9 @@
     return model;
   }
 
-  // Rendering touches only what differs from what is shown.
-  const shown = {sets: {}, draws: {}, dialogue: 0};
+  // Rendering touches only what differs from what is shown; each draw panel
+  // is redrawn whole, so what it shows is kept to compare with.
+  const shownDraws = {};
 
   function cardElement(tag, card) {
     const element = document.createElement(tag);
@@ -243,10 +241,10 @@
 
   function renderDraw(p, draw) {
     const key = JSON.stringify(draw);
-    if (shown.draws[p] === key) {
+    if (shownDraws[p] === key) {
       return;
     }
-    shown.draws[p] = key;
+    shownDraws[p] = key;
     const list = byId(`draw-${p}`);
     list.replaceChildren();
     if (!draw) {
