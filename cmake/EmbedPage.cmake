@@ -2,7 +2,8 @@
 # its stylesheet and script inlined, and a Content-Security-Policy that
 # allows exactly those two by their SHA-256 hashes, split where the trace's
 # data goes.
-#   cmake -DTEMPLATE=... -DSTYLE=... -DSCRIPT=... -DOUTPUT=... -P EmbedPage.cmake
+# The scripts, given in the order they run, become one script element.
+#   cmake -DTEMPLATE=... -DSTYLE=... -DSCRIPTS=a.js,b.js -DOUTPUT=... -P EmbedPage.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -50,7 +51,12 @@ endfunction()
 
 file(READ "${TEMPLATE}" page)
 file(READ "${STYLE}" style)
-file(READ "${SCRIPT}" script)
+string(REPLACE "," ";" scriptFiles "${SCRIPTS}")
+set(script "")
+foreach(scriptFile IN LISTS scriptFiles)
+    file(READ "${scriptFile}" part)
+    string(APPEND script "${part}")
+endforeach()
 foreach(part style script)
     string(SHA256 digest "${${part}}")
     hex_to_base64("${digest}" hash)

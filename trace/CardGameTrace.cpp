@@ -118,7 +118,7 @@ int run(const std::string& command, std::istream& in, const std::string& source)
         });
         const TraceVerdict verdict = checker.check(in);
         if (verdict.status == TraceVerdict::Status::kConsistent) {
-            page.write(out);
+            page.write(out, verdict.summary);
         }
         return report(verdict, source, output);
     }

@@ -141,7 +141,12 @@ void StepPage::closeRejections() {
     m_rejections = 0;
 }
 
-void StepPage::write(std::ostream& out) {
+void StepPage::write(std::ostream& out, const TraceSummary& summary) {
     closeRejections();
+    if (summary.endedBeforePlayer != 0) {
+        m_steps += ",\n{\"l\":" + std::to_string(m_lineNumber + 1) + field("k", quoted("inputEnded")) +
+                   field("t", quoted("")) + field("p", std::to_string(summary.endedBeforePlayer)) +
+                   "}";
+    }
     out << StepPageText::kBeforeData << "[\n" << m_steps << "\n]" << StepPageText::kAfterData;
 }

@@ -13,13 +13,14 @@
 // steps the checker's walk reported. Meant as the checker's line observer;
 // the page is written only once the whole trace has been checked. A run of
 // rejected words is one step, so the page stays small however many there
-// were.
+// were. A run whose input ended before a player chose ends with a step of
+// its own that says so.
 class StepPage {
 public:
     explicit StepPage(const AnnotatedText& text);
 
     void add(const std::string& line, const TraceStep& step);
-    void write(std::ostream& out);
+    void write(std::ostream& out, const TraceSummary& summary);
 
 private:
     void closeRejections();

@@ -1,30 +1,124 @@
 """The step-through page as a learner meets it: opened from a file in headless
 Chromium, moved through by keys, buttons and the address, its drawing read
-back from the document and held against the trace it was made from.
+back from the document and held, at every step, against what the trace's
+own text says (trace_model.py, which never reads the page's data).
 
-Usage: step_through_page_test.py GAME TRACE_TOOL
+Usage: step_through_page_test.py GAME TRACE_TOOL [TEST_NAME ...]
 Skipped, with the marker CTest looks for, when Chromium, its driver or
 Selenium is missing; in CI (CI=true) that is a failure instead.
 """
+import json
 import os
-import re
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
 
+from trace_model import TraceModel
+
 MARKER = "SKIPPED, NOT AVAILABLE HERE:"
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 GAME, TRACE_TOOL = sys.argv[1:3] if len(sys.argv) >= 3 else ("", "")
-
-PUSH = re.compile(r"^\[(\d+)\]:card->nodeNext : (\S+) +m_top  : (\S+)$")
-CELL = re.compile(r"\[ ([OX]) / *(\d+)\]")
-COPY = "CCard(const CCard & copyCard)"
 # WebDriver's codes for the keys a learner presses.
 TAB, HOME, END, LEFT, RIGHT = "\ue004", "\ue011", "\ue010", "\ue012", "\ue014"
+WIDE, NARROW = (1280, 800), (400, 800)
+BUTTONS = ["first", "previous", "next", "last"] + [
+    f"{direction}-{kind}" for kind in ("push", "draw", "stage") for direction in ("previous", "next")]
+
+# The runs: game arguments, standard input, and the player whose choice the
+# input ended before (0 when the game was decided).
+RUNS = {
+    "played": (["--seed", "20261215"], "2 5\n", 0),
+    "rejected": (["--seed", "7"], "x y\n0\n2\nabc\n9\n5\n", 0),
+    "ended-before-2": (["--seed", "5"], "3\n", 2),
+    "ended-before-1": (["--seed", "5"], "", 1),
+    "ended-after-rejections": (["--seed", "5"], "x y\n", 1),
+}
+
+# Reads what the page shows once the moves so far have been drawn and
+# scrolled: every hook a test or a learner relies on, and which of the
+# things that must be on screen are not.
+READ_STATE = """
+const [move, done] = arguments;
+const read = () => requestAnimationFrame(() => {
+  const byId = (id) => document.getElementById(id);
+  const children = (id) => Array.from(byId(id).children);
+  const player = (p) => ({
+    stack: children(`stack-${p}`).map((e) => [e.dataset.address, e.dataset.card]),
+    arrows: Object.fromEntries(Array.from(byId(`player-${p}`).querySelectorAll(".arrow"))
+      .map((e) => [e.dataset.from, e.dataset.to])),
+    hand: children(`hand-${p}`).map((e) => e.dataset.card),
+    chosen: children(`hand-${p}`).flatMap((e, slot) => e.classList.contains("chosen") ? [slot] : []),
+    set: children(`set-${p}`).map((e) => [e.dataset.card, e.classList.contains("freed")]),
+    setNote: byId(`set-note-${p}`).textContent,
+    draw: children(`draw-${p}`).map((e) => `${e.dataset.part}: ${e.textContent}`),
+  });
+  const describe = (e) => {
+    const how = e.classList.contains("changed") ? "changed" : "unprinted";
+    const dialogue = e.closest("#dialogue");
+    if (dialogue) {
+      return `dialogue ${Array.from(dialogue.children).indexOf(e)} ${how}`;
+    }
+    const p = e.closest(".player").id.slice(-1);
+    const parent = e.parentElement;
+    let what = "?";
+    if (e.classList.contains("node")) what = `node ${e.dataset.address}`;
+    else if (e.classList.contains("arrow")) what = `arrow ${e.dataset.from}`;
+    else if (e.classList.contains("null-mark")) what = "null";
+    else if (e.id.startsWith("set-note")) what = "set-note";
+    else if (parent.id.startsWith("set-")) what = `set ${Array.from(parent.children).indexOf(e)}`;
+    else if (parent.id.startsWith("hand-")) what = `hand ${Array.from(parent.children).indexOf(e)}`;
+    else if (parent.id.startsWith("draw-")) what = `draw ${e.dataset.part}`;
+    return `${p} ${what} ${how}`;
+  };
+  // On screen: inside the window and inside every pane that clips it.
+  const offScreen = (e) => {
+    const box = e.getBoundingClientRect();
+    if (box.width === 0 && box.height === 0) return true;
+    const inside = (outer) => box.top >= outer.top - 1 && box.bottom <= outer.bottom + 1 &&
+      box.left >= outer.left - 1 && box.right <= outer.right + 1;
+    if (!inside({top: 0, left: 0, bottom: innerHeight, right: innerWidth})) return true;
+    for (let up = e.parentElement; up; up = up.parentElement) {
+      const style = getComputedStyle(up);
+      if (style.overflowY !== "visible" || style.overflowX !== "visible") {
+        const pane = up.getBoundingClientRect();
+        const vertical = box.top >= pane.top - 1 && box.bottom <= pane.bottom + 1;
+        if (!vertical) return true;
+      }
+    }
+    return false;
+  };
+  const current = document.querySelector('#trace [aria-current="step"]');
+  const marked = Array.from(document.querySelectorAll(
+    "#state .changed, #state .unprinted, #dialogue .changed, #dialogue .unprinted"));
+  const mustShow = [current, byId("step-description")].concat(marked);
+  done({
+    players: {1: player(1), 2: player(2)},
+    dialogue: children("dialogue").map((e) => e.textContent),
+    line: current ? current.dataset.line : null,
+    currentCount: document.querySelectorAll('[aria-current="step"]').length,
+    position: byId("position").textContent,
+    slider: byId("slider").value,
+    hash: location.hash,
+    description: byId("step-description").textContent,
+    marks: marked.map(describe).sort(),
+    offScreen: mustShow.filter(offScreen).map((e) => e.dataset.line || e.id || describe(e)),
+  });
+});
+if (move.key) {
+  document.body.dispatchEvent(new KeyboardEvent("keydown", {key: move.key, bubbles: true}));
+}
+if (move.address) {
+  addEventListener("hashchange", read, {once: true});
+  location.hash = move.address;
+} else {
+  read();
+}
+"""
 
 
 def missing_tools():
@@ -36,106 +130,120 @@ def missing_tools():
     return missing
 
 
-def expected_state(lines, upto):
-    """Both stacks (top first, as address and card) and hands after line
-    `upto`, worked out from the trace's text alone."""
-    stacks = {1: [], 2: []}
-    hands = {1: [], 2: []}
-    listings = {1: [], 2: []}
-    player = 0
-    listing = False
-    popping = None
-    copies = 0
-    for line in lines[:upto]:
-        if line.startswith("**********[CARD SHUFFLE]"):
-            player += 1
-            listing = True
-            continue
-        push = PUSH.match(line)
-        if push:
-            listing = False
-            number = int(push.group(1))
-            stacks[player].insert(0, (push.group(3), listings[player][number - 1]))
-        elif listing:
-            listings[player].extend(f"{mark} {number}" for mark, number in CELL.findall(line))
-        elif line.startswith("m_top           : "):
-            popping = line.split(" : ")[1]
-            copies = 0
-        elif line == COPY and popping:
-            copies += 1
-            if copies == 2:
-                card = next(card for address, card in stacks[player] if address == popping)
-                stacks[player] = [box for box in stacks[player] if box[0] != popping]
-                hands[player].append(card)
-                popping = None
-    return stacks, hands
+def expected_arrows(stack):
+    """m_top to the top card, each card's nodeNext to the one below, the
+    last to 0."""
+    addresses = [address for address, _ in stack]
+    arrows = {"m_top": addresses[0] if addresses else "0"}
+    for at, address in enumerate(addresses):
+        arrows[address] = addresses[at + 1] if at + 1 < len(addresses) else "0"
+    return arrows
 
 
-class StepThroughPageTest(unittest.TestCase):
+def start_browser(profile):
+    """Chromium through its driver, reached on the loopback address, so that
+    a machine without a name for it (no /etc/hosts) runs the tests too."""
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common import utils
+
+    class LoopbackService(Service):
+        @property
+        def service_url(self):
+            return f"http://127.0.0.1:{self.port}"
+
+        def is_connectable(self):
+            return utils.is_connectable(self.port, "127.0.0.1")
+
+    options = webdriver.ChromeOptions()
+    options.binary_location = CHROMIUM
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                     "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync", "--lang=en-US",
+                     # Opening every line by its address changes it hundreds of
+                     # times in seconds, which Chromium would otherwise ignore.
+                     "--disable-ipc-flooding-protection",
+                     "--user-data-dir=" + profile, f"--window-size={WIDE[0]},{WIDE[1]}"):
+        options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        port = probe.getsockname()[1]
+    return webdriver.Chrome(service=LoopbackService(CHROMEDRIVER, port=port), options=options)
+
+
+class PageTestCase(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.folder = tempfile.TemporaryDirectory(prefix="cardgame_", dir=os.environ.get("TEST_TMPDIR") or None)
-        cls.pages = {}
-        cls.traces = {}
-        played = cls.run_game(["--seed", "20261215"], "1 6\n")
-        cls.add_page("played", played)
-        cls.add_page("crlf", played.replace(b"\n", b"\r\n"))
-        cls.add_page("rejected", cls.run_game([], "x y\n0\n2\nabc\n9\n5\n"))
-        cls.add_page("ended", cls.run_game([], "3\n"))
-        cls.add_page("many-rejections", cls.run_game([], "x\n" * 100000 + "2 5\n"))
-        from selenium import webdriver
-        from selenium.webdriver.chrome.service import Service
-        options = webdriver.ChromeOptions()
-        options.binary_location = CHROMIUM
-        cls.profile = tempfile.mkdtemp(prefix="cardgame_", dir=os.environ.get("TEST_TMPDIR") or None)
-        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                         "--no-first-run", "--disable-background-networking",
-                         "--disable-component-update", "--disable-sync",
-                         "--user-data-dir=" + cls.profile, "--window-size=1280,900"):
-            options.add_argument(argument)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-        cls.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        # Registered first, so that a browser that fails to start still
+        # leaves nothing behind.
+        folder = tempfile.mkdtemp(prefix="cardgame_", dir=os.environ.get("TEST_TMPDIR") or None)
+        cls.addClassCleanup(shutil.rmtree, folder, ignore_errors=True)
+        cls.folder = folder
+        cls.pages, cls.traces, cls.models = {}, {}, {}
+        cls.driver = start_browser(os.path.join(folder, "profile"))
+        cls.addClassCleanup(cls.driver.quit)
+        cls.driver.set_script_timeout(20)
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        shutil.rmtree(cls.profile, ignore_errors=True)
-        cls.folder.cleanup()
-
-    @classmethod
-    def run_game(cls, arguments, words):
+    @staticmethod
+    def run_game(arguments, words):
         return subprocess.run([GAME] + arguments, input=words.encode(), capture_output=True,
                               timeout=30).stdout
 
-    @classmethod
-    def add_page(cls, name, trace):
-        page = os.path.join(cls.folder.name, name + ".html")
-        with open(page, "wb") as out:
-            subprocess.run([TRACE_TOOL, "html"], input=trace, stdout=out, check=True, timeout=30)
-        cls.pages[name] = page
-        cls.traces[name] = trace.decode("cp949").replace("\r\n", "\n").split("\n")[:-1]
+    def page(self, name):
+        """The page of run `name`, made the first time it is asked for."""
+        if name not in self.pages:
+            if name == "crlf":
+                trace, ended = self.run_game(*RUNS["played"][:2]).replace(b"\n", b"\r\n"), 0
+            elif name == "many-rejections":
+                trace, ended = self.run_game([], "x\n" * 100000 + "2 5\n"), 0
+            else:
+                arguments, words, ended = RUNS[name]
+                trace = self.run_game(arguments, words)
+            page = os.path.join(self.folder, name + ".html")
+            with open(page, "wb") as out:
+                subprocess.run([TRACE_TOOL, "html"], input=trace, stdout=out, check=True, timeout=30)
+            self.pages[name] = page
+            self.traces[name] = trace.decode("cp949").replace("\r\n", "\n").split("\n")[:-1]
+            if name != "many-rejections":
+                self.models[name] = TraceModel(self.traces[name], ended)
+        return self.pages[name]
 
-    def open(self, name, line=None):
-        self.driver.get("file://" + self.pages[name] + (f"#line={line}" if line else ""))
+    def model(self, name):
+        self.page(name)
+        return self.models[name]
+
+    def trace(self, name):
+        self.page(name)
+        return self.traces[name]
+
+    def tearDown(self):
+        self.set_size(WIDE)
+
+    def set_size(self, size, dark=False):
+        width, height = size
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": width, "height": height, "deviceScaleFactor": 1,
+                                     "mobile": width < 600})
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [
+            {"name": "prefers-color-scheme", "value": "dark" if dark else "light"}]})
+
+    def open(self, name, address=""):
+        # Only a new document reads the address afresh: the same page with
+        # another address would just move.
+        self.driver.get("about:blank")
+        self.driver.get("file://" + self.page(name) + address)
         self.driver.get_log("browser")
+
 
     def by_id(self, element_id):
         from selenium.webdriver.common.by import By
         return self.driver.find_element(By.ID, element_id)
 
-    def state(self):
-        return self.driver.execute_script("""
-            const read = (id, names) => Array.from(document.getElementById(id).children)
-                .map((element) => names.map((name) => element.dataset[name]));
-            const current = document.querySelector('[aria-current="step"]');
-            return {
-              stacks: {1: read("stack-1", ["address", "card"]), 2: read("stack-2", ["address", "card"])},
-              hands: {1: read("hand-1", ["card"]).map((card) => card[0]),
-                      2: read("hand-2", ["card"]).map((card) => card[0])},
-              line: Number(current.dataset.line),
-              hash: window.location.hash,
-              description: document.getElementById("step-description").textContent,
-            };""")
+    def state(self, key=None, address=None):
+        """What the page shows, after the learner presses `key` or edits the
+        address, if either is given."""
+        return self.driver.execute_async_script(READ_STATE, {"key": key, "address": address})
 
     def press(self, key, times=1):
         from selenium.webdriver.common.action_chains import ActionChains
@@ -147,147 +255,336 @@ class StepThroughPageTest(unittest.TestCase):
     def wait_for_address(self, address):
         """The address follows the line once moving pauses."""
         from selenium.webdriver.support.ui import WebDriverWait
-        WebDriverWait(self.driver, 2).until(lambda driver: self.state()["hash"] == address)
-
-    def line_of(self, name, text, occurrence=1):
-        found = [number for number, line in enumerate(self.traces[name], 1) if line.startswith(text)]
-        return found[occurrence - 1]
-
-    def assert_state_matches_trace(self, name, line):
-        self.open(name, line)
-        shown = self.state()
-        stacks, hands = expected_state(self.traces[name], line)
-        self.assertEqual(shown["line"], line)
-        self.assertEqual(shown["hash"], f"#line={line}")
-        for player in (1, 2):
-            self.assertEqual([tuple(box) for box in shown["stacks"][str(player)]],
-                             stacks[player], f"player {player}'s stack at line {line}")
-            self.assertEqual(shown["hands"][str(player)], hands[player],
-                             f"player {player}'s hand at line {line}")
-        self.assertNotEqual(shown["description"], "")
-        self.assert_no_console_errors()
+        WebDriverWait(self.driver, 2).until(lambda driver: driver.execute_script(
+            "return location.hash") == address)
 
     def assert_no_console_errors(self):
         errors = [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
         self.assertEqual(errors, [])
 
-    def test_stacks_and_hands_match_the_trace_at_the_lines_that_matter(self):
-        for name in ("played", "crlf"):
-            lines = self.traces[name]
-            last_draw = [number for number, line in enumerate(lines, 1) if line == COPY]
-            for line in (self.line_of(name, "[13]:"), self.line_of(name, "[25]:"),
-                         self.line_of(name, "[25]:", 2), last_draw[11], last_draw[23],
-                         len(lines)):
-                with self.subTest(trace=name, line=line):
-                    self.assert_state_matches_trace(name, line)
+    @staticmethod
+    def line_label(step):
+        return "end" if step.first is None else str(step.first)
 
-    def test_keys_move_line_by_line_and_the_address_follows(self):
-        self.open("played", 1)
-        self.press(RIGHT, 20)
-        self.press(LEFT, 5)
-        self.assertEqual(self.state()["line"], 16)
-        self.wait_for_address("#line=16")
-        self.press(END)
-        self.assertEqual(self.state()["line"], len(self.traces["played"]))
-        self.press(HOME)
-        self.assertEqual(self.state()["line"], 1)
-        self.wait_for_address("#line=1")
+    def address_of(self, step):
+        return "#line=" + self.line_label(step)
 
-    def test_buttons_slider_and_clicks_move_to_events(self):
-        self.open("played", 1)
-        self.by_id("next-push").click()
-        self.assertEqual(self.state()["line"], self.line_of("played", "[1]:"))
-        self.by_id("next-draw").click()
-        self.assertEqual(self.state()["line"], self.line_of("played", "m_top           : "))
-        self.by_id("previous-stage").click()
-        self.assertEqual(self.state()["line"], self.line_of("played", "card push to stack success"))
+    def position_of(self, name, step):
+        last = len(self.trace(name))
+        if step.first is None:
+            return f"{last} of {last}, then the input ended"
+        return f"{step.first} of {last}"
+
+    def assert_shows(self, name, index, shown, where):
+        """Everything the page shows at step `index` of run `name`."""
+        step = self.model(name).steps[index]
+        self.assertEqual(shown["line"], self.line_label(step), where)
+        self.assertEqual(shown["currentCount"], 1, where)
+        self.assertEqual(shown["position"], self.position_of(name, step), where)
+        self.assertEqual(shown["slider"], str(index), where)
+        self.assertEqual(shown["description"], step.sentence, where)
+        self.assertEqual(shown["marks"], sorted(step.marks), where)
+        self.assertEqual(shown["dialogue"], step.dialogue, where)
+        for p in (1, 2):
+            player, model = shown["players"][str(p)], step.players[p]
+            self.assertEqual([tuple(box) for box in player["stack"]], model.stack,
+                             f"{where}: player {p}'s stack")
+            self.assertEqual(player["arrows"], expected_arrows(model.stack),
+                             f"{where}: player {p}'s arrows")
+            self.assertEqual(player["hand"], model.hand, f"{where}: player {p}'s hand")
+            self.assertEqual(player["chosen"], getattr(model, "chosen", []),
+                             f"{where}: player {p}'s chosen cards")
+            self.assertEqual([tuple(cell) for cell in player["set"]],
+                             [tuple(cell) for cell in model.set], f"{where}: player {p}'s set")
+            self.assertEqual(player["setNote"], model.set_note, f"{where}: player {p}'s set note")
+            self.assertEqual(player["draw"], model.draw, f"{where}: player {p}'s draw")
+
+
+class EveryStepTest(PageTestCase):
+    """Every step of every run, walked with the keys and opened by its
+    address, against the model of the trace's text."""
+
+    def walk(self, name, size):
+        self.set_size(size)
+        self.open(name, "#line=1")
+        steps = self.model(name).steps
+        for index in range(len(steps)):
+            shown = self.state("ArrowRight" if index else None)
+            where = f"{name} at {size[0]}x{size[1]}, step {index + 1} (line {self.line_label(steps[index])})"
+            self.assert_shows(name, index, shown, where)
+            self.assertEqual(shown["offScreen"], [], f"{where}: not on screen")
+        self.press(RIGHT)
+        self.wait_for_address(self.address_of(steps[-1]))
+        self.assert_no_console_errors()
+
+    def open_each_by_address(self, name):
+        self.page(name)
+        steps = self.model(name).steps
+        self.open(name, self.address_of(steps[-1]))
+        for index, step in enumerate(steps):
+            shown = self.state(address=self.address_of(step))
+            self.assert_shows(name, index, shown, f"{name} opened at {self.address_of(step)}")
+            self.assertEqual(shown["hash"], self.address_of(step))
+
+    def test_played_wide(self):
+        self.walk("played", WIDE)
+
+    def test_played_narrow(self):
+        self.walk("played", NARROW)
+
+    def test_played_by_address(self):
+        self.open_each_by_address("played")
+
+    def test_rejected(self):
+        self.walk("rejected", WIDE)
+
+    def test_rejected_by_address(self):
+        self.open_each_by_address("rejected")
+
+    def test_ended_before_player_2(self):
+        self.walk("ended-before-2", WIDE)
+
+    def test_ended_before_player_1_narrow(self):
+        self.walk("ended-before-1", NARROW)
+
+    def test_ended_after_rejections(self):
+        self.walk("ended-after-rejections", WIDE)
+
+    def test_ended_after_rejections_by_address(self):
+        self.open_each_by_address("ended-after-rejections")
+
+
+class MovingTest(PageTestCase):
+    """The keys, the buttons and the address, at the ends and between."""
+
+    def assert_at(self, name, index):
+        shown = self.state()
+        step = self.model(name).steps[index]
+        self.assertEqual((shown["line"], shown["currentCount"]), (self.line_label(step), 1))
+        return shown
+
+    def test_keys_stop_at_both_ends_and_the_address_follows(self):
+        for name in ("played", "ended-before-2"):
+            with self.subTest(run=name):
+                last = len(self.model(name).steps) - 1
+                self.open(name, "#line=1")
+                self.press(LEFT, 2)
+                self.assert_at(name, 0)
+                self.press(RIGHT, 20)
+                self.press(LEFT, 5)
+                self.assert_at(name, 15)
+                self.wait_for_address("#line=16")
+                self.press(END)
+                self.press(RIGHT, 3)
+                self.assert_at(name, last)
+                self.wait_for_address(self.address_of(self.model(name).steps[last]))
+                self.press(HOME)
+                self.assert_at(name, 0)
+                self.wait_for_address("#line=1")
+                self.assert_no_console_errors()
+
+    def test_an_address_naming_no_line_is_put_right(self):
+        last_line = len(self.trace("played"))
+        cases = [("#line=999", -1, f"#line={last_line}"), ("#line=-1", 0, "#line=1"),
+                 ("#line=0", 0, "#line=1"), ("#line=abc", 0, "#line=1")]
+        for start in ("#line=1", f"#line={last_line}"):
+            for address, index, corrected in cases:
+                with self.subTest(start=start, address=address):
+                    self.open("played", start)
+                    self.state(address=address)
+                    self.assert_at("played", index)
+                    self.assertEqual(self.driver.execute_script("return location.hash"), corrected)
+        self.open("ended-before-2", "#line=999")
+        self.assert_at("ended-before-2", -2)
+        self.assertEqual(self.driver.execute_script("return location.hash"), f"#line={len(self.trace('ended-before-2'))}")
+
+    def expected_target(self, steps, index, button):
+        def search(direction, matches):
+            at = index + direction
+            while 0 <= at < len(steps):
+                if matches(steps[at]):
+                    return at
+                at += direction
+            return index
+
+        def is_stage(step):
+            if step.kind in ("startUp", "listingHeading", "handHeading", "prompt", "result", "inputEnded"):
+                return True
+            first_of = {"cardMade": "Card 1 of 25 of player 1's", "handSlotMade": "hand slot 1 of",
+                        "push": "push 1 of", "drawTop": "draw 1 of"}
+            return step.kind in first_of and first_of[step.kind] in step.sentence
+
+        kinds = {"push": lambda step: step.kind == "push", "draw": lambda step: step.kind == "drawTop",
+                 "stage": is_stage}
+        simple = {"first": 0, "previous": max(0, index - 1), "next": min(len(steps) - 1, index + 1),
+                  "last": len(steps) - 1}
+        if button in simple:
+            return simple[button]
+        direction, kind = button.split("-")
+        return search(-1 if direction == "previous" else 1, kinds[kind])
+
+    def line_after_click(self, index, button):
+        """The line shown after `button` is pressed at step `index`."""
+        return self.driver.execute_script("""
+            const [index, button] = arguments;
+            const slider = document.getElementById("slider");
+            slider.value = String(index);
+            slider.dispatchEvent(new Event("input"));
+            document.getElementById(button).click();
+            const current = document.querySelectorAll('#trace [aria-current="step"]');
+            return current.length === 1 ? current[0].dataset.line : `${current.length} current lines`;""",
+            index, button)
+
+    def test_every_button_from_every_kind_of_line(self):
+        seen = set()
+        for name in ("played", "rejected", "ended-before-2"):
+            self.open(name, "#line=1")
+            steps = self.model(name).steps
+            # One line of each kind, and the ends.
+            starts = {0, len(steps) - 1}
+            for index, step in enumerate(steps):
+                if step.kind not in seen:
+                    seen.add(step.kind)
+                    starts.add(index)
+            for index in sorted(starts):
+                for button in BUTTONS:
+                    with self.subTest(run=name, start=self.line_label(steps[index]), button=button):
+                        target = self.expected_target(steps, index, button)
+                        self.assertEqual(self.line_after_click(index, button), self.line_label(steps[target]))
+        self.assert_no_console_errors()
+
+    def test_each_button_answers_a_real_click(self):
+        self.open("played", "#line=120")
+        steps = self.model("played").steps
+        for button in BUTTONS:
+            with self.subTest(button=button):
+                index = int(self.state()["slider"])
+                self.by_id(button).click()
+                self.assert_at("played", self.expected_target(steps, index, button))
+
+    def test_the_slider_and_a_click_on_a_line(self):
+        self.open("played", "#line=1")
         self.driver.execute_script("""
             const slider = document.getElementById("slider");
             slider.value = "3";
             slider.dispatchEvent(new Event("input"));""")
-        self.assertEqual(self.state()["line"], 4)
+        self.assert_at("played", 3)
         self.driver.execute_script("document.querySelector('#trace li[data-line=\"40\"]').click()")
-        self.assertEqual(self.state()["line"], 40)
-        self.assertIn("push 1:", self.open_and_describe(self.line_of("played", "[1]:")))
+        self.assert_at("played", 39)
 
-    def open_and_describe(self, line):
-        self.open("played", line)
-        return self.state()["description"]
+
+class ReadingTest(PageTestCase):
+    """What a learner reads: Korean, the legend, the tooltips, the layout at
+    both sizes and in both colour schemes, and the page without JavaScript."""
 
     def test_korean_reads_as_korean(self):
-        self.open("played", 1)
+        self.open("played", "#line=1")
         text = self.by_id("trace").text
         self.assertIn("[player 1]은 한 장의 카드를 선택하세요", text)
         self.assertIn("플레이어2의 6장의 카드 리스트 목록", text)
 
+    def test_trace_lines_do_not_wrap_wide_and_cards_do_not_break_narrow(self):
+        self.open("played", "#line=240")
+        heights = self.driver.execute_script("""
+            return Array.from(document.querySelectorAll('#trace li'), (e) => e.getBoundingClientRect().height)""")
+        self.assertLessEqual(max(heights), min(heights) + 0.5)
+        self.set_size(NARROW)
+        self.open("played", "#line=240")
+        heights = self.driver.execute_script("""
+            return Array.from(document.querySelectorAll('#player-1 .card'), (e) => e.getBoundingClientRect().height)""")
+        self.assertGreater(len(heights), 25)
+        self.assertLessEqual(max(heights), min(heights) + 0.5)
+
+    def test_fits_a_phone_and_follows_the_dark_scheme(self):
+        backgrounds = {}
+        for dark in (True, False):
+            self.set_size(NARROW, dark)
+            self.open("played", "#line=170")
+            widths = self.driver.execute_script(
+                "return [document.documentElement.scrollWidth, window.innerWidth]")
+            self.assertLessEqual(widths[0], widths[1])
+            self.assertEqual(self.state()["offScreen"], [])
+            self.assertIn("Showing player 1", self.by_id("focus-note").text)
+            self.assertFalse(self.by_id("player-2").is_displayed())
+            backgrounds[dark] = self.driver.execute_script(
+                "return getComputedStyle(document.body).backgroundColor")
+        self.assertNotEqual(backgrounds[True], backgrounds[False])
+
+    def test_the_legend_names_every_mark(self):
+        self.open("played", "#line=157")
+        legend = self.driver.execute_script("""
+            const legend = document.querySelector(".legend");
+            legend.open = true;
+            return legend.textContent""")
+        for words in ("what this line shows or changes", "nothing printed", "freed memory",
+                      "no line has shown yet", "number 0, type 0", "chose", "m_top", "nodeNext",
+                      "attacks first / attacks second"):
+            self.assertIn(words, legend)
+
+    def test_tooltips_show_on_keyboard_focus(self):
+        self.open("played", "#line=1")
+        self.press(TAB)
+        self.assertEqual(self.driver.execute_script(
+            "return [document.activeElement.tagName, getComputedStyle(document.activeElement).outlineStyle]"),
+            ["SUMMARY", "solid"])
+        self.press(TAB)
+        focused = self.driver.execute_script("""
+            const e = document.activeElement;
+            return [e.tagName, getComputedStyle(e).outlineStyle,
+                    getComputedStyle(e, "::after").content, e.dataset.tip]""")
+        self.assertEqual(focused[0], "BUTTON")
+        self.assertNotEqual(focused[1], "none")
+        self.assertEqual(focused[2], json.dumps(focused[3]))
+        stage = self.driver.execute_script("""
+            const term = document.getElementById("stage-term");
+            term.focus();
+            return getComputedStyle(term, "::after").content""")
+        self.assertIn("A stage is where one part of the run begins", stage)
+
+    def test_without_javascript_the_page_says_why_it_is_blank(self):
+        self.driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
+        try:
+            self.open("played")
+            text = self.driver.find_element("css selector", "body").text
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": False})
+        self.assertIn("needs JavaScript", text)
+        self.assertIn("cardgame-trace text FILE", text)
+
     def test_no_request_leaves_the_page(self):
         self.driver.get_log("performance")
-        self.open("played", 100)
+        self.open("played", "#line=100")
         self.press(RIGHT, 3)
-        import json
         requested = [json.loads(entry["message"])["message"]["params"]["request"]["url"]
                      for entry in self.driver.get_log("performance")
                      if '"Network.requestWillBeSent"' in entry["message"]]
-        self.assertTrue(all(url.startswith("file://" + self.pages["played"]) for url in requested),
+        self.assertTrue(all(url.startswith("file://" + self.page("played")) for url in requested),
                         requested)
         self.assert_no_console_errors()
 
-    def test_runs_that_end_early_or_reject_words_open_and_step(self):
-        for name in ("ended", "rejected", "many-rejections"):
-            with self.subTest(trace=name):
-                self.open(name, 1)
-                self.press(END)
-                self.press(LEFT, 3)
-                self.press(RIGHT, 3)
-                self.assertEqual(self.state()["line"], len(self.traces[name]))
-                self.assert_no_console_errors()
-        self.open("rejected", self.line_of("rejected", "[1] [2]") + 1)
-        self.assertIn("rejected", self.state()["description"])
-        self.open("many-rejections", 100000)
-        self.assertIn("100000 words that player 1 typed were rejected", self.state()["description"])
-        self.assertLess(os.path.getsize(self.pages["many-rejections"]), 2 << 20)
+    def test_a_crlf_copy_and_a_hundred_thousand_rejections_open_and_step(self):
+        self.open("crlf", "#line=157")
+        self.assert_shows("crlf", 156, self.state(), "the CRLF copy at line 157")
+        self.open("many-rejections", "#line=100000")
+        self.press(END)
+        self.press(LEFT, 3)
+        self.press(RIGHT, 3)
+        self.assertIn("100000 rejected", self.by_id("dialogue").text)
+        self.assert_no_console_errors()
+        self.assertLess(os.path.getsize(self.page("many-rejections")), 2 << 20)
+        self.assertLess(os.path.getsize(self.page("played")), 256 << 10)
 
     def test_stepping_through_every_line_is_quick(self):
-        self.open("played", 1)
-        lines = len(self.traces["played"])
+        self.open("played", "#line=1")
+        lines = len(self.trace("played"))
         started = time.perf_counter()
         self.driver.execute_script("""
             const next = document.getElementById("next");
             for (let i = 1; i < arguments[0]; i += 1) { next.click(); }""", lines)
         seconds = time.perf_counter() - started
-        self.assertEqual(self.state()["line"], lines)
+        self.assertEqual(self.state()["line"], str(lines))
         print(f"stepped through {lines} lines in {seconds * 1000:.0f} ms", file=sys.stderr)
         self.assertLess(seconds, 1.0)
-
-    def test_fits_a_phone_and_follows_the_dark_scheme(self):
-        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                                    {"width": 400, "height": 800, "deviceScaleFactor": 1,
-                                     "mobile": True})
-        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
-                                    {"features": [{"name": "prefers-color-scheme", "value": "dark"}]})
-        try:
-            self.open("played", 170)
-            widths = self.driver.execute_script(
-                "return [document.documentElement.scrollWidth, window.innerWidth]")
-            self.assertLessEqual(widths[0], widths[1])
-            dark = self.driver.execute_script(
-                "return getComputedStyle(document.body).backgroundColor")
-        finally:
-            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
-                                        {"features": [{"name": "prefers-color-scheme",
-                                                       "value": "light"}]})
-        self.open("played", 170)
-        light = self.driver.execute_script("return getComputedStyle(document.body).backgroundColor")
-        self.assertNotEqual(dark, light)
-
-    def test_keyboard_focus_is_visible(self):
-        self.open("played", 1)
-        self.press(TAB)
-        outline = self.driver.execute_script(
-            "return getComputedStyle(document.activeElement).outlineStyle")
-        self.assertEqual(self.driver.execute_script("return document.activeElement.tagName"), "BUTTON")
-        self.assertNotEqual(outline, "none")
 
 
 if __name__ == "__main__":
@@ -299,4 +596,4 @@ if __name__ == "__main__":
         print(f"{MARKER} {', '.join(missing)} (apt-get install chromium chromium-driver "
               "python3-selenium)")
         sys.exit(0)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
