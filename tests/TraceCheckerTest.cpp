@@ -47,6 +47,17 @@ TEST_F(TraceOfARun, PlayedGameIsConsistentAndSummarised) {
     EXPECT_EQ(summary.chosenNumbers[1], summary.players[1].hand[5].number);
 }
 
+TEST_F(TraceOfARun, OneCheckerChecksOneTraceAfterAnother) {
+    TraceChecker checker;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        std::istringstream in(*played);
+        const TraceVerdict verdict = checker.check(in);
+        EXPECT_EQ(verdict.status, TraceVerdict::Status::kConsistent) << verdict.message;
+        EXPECT_EQ(verdict.summary.lineCount, 257);
+    }
+}
+
 TEST_F(TraceOfARun, NamesEachPointerAfterTheCardItPushed) {
     std::istringstream in(*played);
     TraceChecker checker;

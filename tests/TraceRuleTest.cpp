@@ -25,8 +25,6 @@ namespace {
 struct Broken {
     std::size_t line;
     std::string message;
-    // Set when the message is matched as a regular expression.
-    bool pattern = false;
 };
 
 struct Corruption {
@@ -80,6 +78,62 @@ std::string withCellNumber(std::string row, int cell, int number) {
     return row;
 }
 
+// What the checker must say of player 1's listing once it is no shuffle: the
+// smallest number listed too often with every line that holds it, and the
+// smallest listed too seldom.
+std::string notAShuffle(const std::vector<std::string>& lines) {
+    int listed[13] = {};
+    std::vector<std::size_t> linesOf[13];
+    for (int row = 1; row <= 9; ++row) {
+        const std::size_t at = listingRow(lines, 1, row);
+        for (int cell = 0; cell < (row == 9 ? 1 : 3); ++cell) {
+            const int number = cellNumber(lines[at], cell);
+            ++listed[number];
+            if (linesOf[number].empty() || linesOf[number].back() != at + 1) {
+                linesOf[number].push_back(at + 1);
+            }
+        }
+    }
+    std::string surplus;
+    std::string shortfall;
+    for (int number = 1; number <= 12; ++number) {
+        const std::string counts = std::to_string(number) + " " + times(listed[number]) +
+                                   " where the set has it " + times(inSet(number));
+        if (listed[number] > inSet(number) && surplus.empty()) {
+            std::string where;
+            for (const std::size_t line : linesOf[number]) {
+                where += (where.empty() ? "" : ", ") + std::to_string(line);
+            }
+            surplus = counts + (linesOf[number].size() == 1 ? " (line " : " (lines ") + where + ")";
+        } else if (listed[number] < inSet(number) && shortfall.empty()) {
+            shortfall = listed[number] == 0 ? std::to_string(number) + " not at all" : counts;
+        }
+    }
+    return "the listing is not a shuffle of the card set: it holds " + surplus + ", and " +
+           shortfall;
+}
+
+// The first line of player 1's listing that holds `number`, counted from 1.
+std::size_t firstListingLineHolding(const std::vector<std::string>& lines, int number) {
+    for (int row = 1;; ++row) {
+        const std::size_t at = listingRow(lines, 1, row);
+        for (int cell = 0; cell < (row == 9 ? 1 : 3); ++cell) {
+            if (cellNumber(lines[at], cell) == number) {
+                return at + 1;
+            }
+        }
+    }
+}
+
+// A row of `player`'s listing whose first cell holds a one-digit number.
+std::size_t rowWithAOneDigitNumber(const std::vector<std::string>& lines, int player) {
+    int row = 1;
+    while (cellNumber(lines[listingRow(lines, player, row)], 0) >= 10) {
+        ++row;
+    }
+    return listingRow(lines, player, row);
+}
+
 void replaceEverywhere(std::vector<std::string>& lines, const std::string& from,
                        const std::string& to) {
     const std::regex whole(std::regex_replace(from, std::regex("[.]"), "\\.") + "\\b");
@@ -128,6 +182,11 @@ const Corruption kCorruptions[] = {
          lines[1] += "  ";
          return Broken{2, "expected \"CCard()\", found \"CCard()  \", ending in 2 spaces"};
      }},
+    {"QuoteInALine",
+     [](auto& lines) {
+         lines[1] = "CCard(\")";
+         return Broken{2, "expected \"CCard()\", found \"CCard(\\\")\""};
+     }},
     {"TabForASpace",
      [](auto& lines) {
          const std::size_t at = lineStarting(lines, " Player card number : 1 ");
@@ -152,23 +211,78 @@ const Corruption kCorruptions[] = {
                                     std::to_string(cellNumber(lines[row], 0)) +
                                     ", a card not marked O"};
      }},
-    // A changed number is found where the listing ends. It is the first of
-    // its row, so the first line that holds the number now doubled is the
-    // changed one.
+    // A changed number is found where the listing ends, at the first line
+    // that holds the number now doubled.
     {"NumberChangedBeforeTheLastSix",
      [](auto& lines) {
          const std::size_t row = listingRow(lines, 1, 1);
-         const int was = cellNumber(lines[row], 0);
-         const int now = was % 12 + 1;
+         const int now = cellNumber(lines[row], 0) % 12 + 1;
          lines[row] = withCellNumber(lines[row], 0, now);
-         return Broken{row + 1,
-                       "the listing is not a shuffle of the card set: it holds " +
-                           std::to_string(now) + " " + times(inSet(now) + 1) +
-                           " where the set has it " + times(inSet(now)) + " \\(lines " +
-                           std::to_string(row + 1) + "(, [0-9]+)+\\), and " + std::to_string(was) +
-                           " " + times(inSet(was) - 1) + " where the set has it " +
-                           times(inSet(was)),
-                       true};
+         return Broken{firstListingLineHolding(lines, now), notAShuffle(lines)};
+     }},
+    // A row that holds the doubled number twice is named once.
+    {"DoubledNumberTwiceInOneRow",
+     [](auto& lines) {
+         std::size_t row = listingRow(lines, 1, 1);
+         while (cellNumber(lines[row], 0) == cellNumber(lines[row], 1)) {
+             ++row;
+         }
+         const int now = cellNumber(lines[row], 1);
+         lines[row] = withCellNumber(lines[row], 0, now);
+         return Broken{firstListingLineHolding(lines, now), notAShuffle(lines)};
+     }},
+    // Two numbers listed too often: the smaller is named.
+    {"TwoNumbersChanged",
+     [](auto& lines) {
+         const std::size_t first = listingRow(lines, 1, 2);
+         const std::size_t second = listingRow(lines, 1, 5);
+         const int was = cellNumber(lines[first], 0);
+         const int other = cellNumber(lines[second], 2);
+         int smaller = was % 12 + 1;
+         while (smaller == other) {
+             smaller = smaller % 12 + 1;
+         }
+         int larger = smaller % 12 + 1;
+         while (larger == was || larger == other) {
+             larger = larger % 12 + 1;
+         }
+         lines[first] = withCellNumber(lines[first], 0, std::max(smaller, larger));
+         lines[second] = withCellNumber(lines[second], 2, std::min(smaller, larger));
+         return Broken{firstListingLineHolding(lines, std::min(smaller, larger)),
+                       notAShuffle(lines)};
+     }},
+    {"NumberZero",
+     [](auto& lines) {
+         const std::size_t row = listingRow(lines, 1, 2);
+         lines[row] = withCellNumber(lines[row], 2, 0);
+         return Broken{row + 1, "0 is no card's number: the cards run from 1 to 12"};
+     }},
+    {"ListingNumberNotRightAligned",
+     [](auto& lines) {
+         const std::size_t row = rowWithAOneDigitNumber(lines, 2);
+         const std::string number = std::to_string(cellNumber(lines[row], 0));
+         lines[row].erase(6, 1);
+         return Broken{row + 1, "the cell \"[ X / " + number +
+                                    "]\" is not as the game writes it: the number stands "
+                                    "right-aligned in two columns, \"[ X /  " +
+                                    number + "]\""};
+     }},
+    {"HandNumberNotRightAligned",
+     [](auto& lines) {
+         const std::size_t row = lineStarting(lines, GameText::kPlayer1Label) + 2;
+         int cell = 0;
+         while (cell < 2 && cellNumber(lines[row], cell) >= 10) {
+             ++cell;
+         }
+         if (cellNumber(lines[row], cell) >= 10) {
+             lines[row] = withCellNumber(lines[row], cell, 7);
+         }
+         const std::string number = std::to_string(cellNumber(lines[row], cell));
+         lines[row].erase(static_cast<std::size_t>(cell) * 10 + 6, 1);
+         return Broken{row + 1, "the cell \"[ O / " + number +
+                                    "]\" is not as the game writes it: the number stands "
+                                    "right-aligned in two columns, \"[ O /  " +
+                                    number + "]\""};
      }},
     {"NumberOfNoCard",
      [](auto& lines) {
@@ -254,6 +368,16 @@ const Corruption kCorruptions[] = {
          return Broken{push + 1,
                        "pointer " + upper + " has uppercase digits; the game writes " + pointer};
      }},
+    {"PointerOf17Digits",
+     [](auto& lines) {
+         const std::size_t push = pushLine(lines, 2, 4);
+         const std::string pointer = newTopOf(lines[push]);
+         const std::string longer =
+             "0x1" + std::string(18 - pointer.size(), '0') + pointer.substr(2);
+         replaceEverywhere(lines, pointer, longer);
+         return Broken{push + 1, "pointer " + longer.substr(0, 18) +
+                                     "... has 17 hexadecimal digits; the game writes at most 16"};
+     }},
     {"NullWrittenInHexadecimal",
      [](auto& lines) {
          const std::size_t push = pushLine(lines, 1, 1);
@@ -299,6 +423,16 @@ const Corruption kCorruptions[] = {
                        "shows O " +
                            std::to_string(was % 12 + 1) + ", but the card drawn into it is O " +
                            std::to_string(was)};
+     }},
+    {"XCardInPlayer1sHand",
+     [](auto& lines) {
+         const std::size_t row = lineStarting(lines, GameText::kPlayer1Label) + 2;
+         lines[row][2] = 'X';
+         const std::string number = std::to_string(cellNumber(lines[row], 0));
+         return Broken{row + 1,
+                       "the hand is not the last six cards of the listing, last first: slot 1 "
+                       "shows X " +
+                           number + ", but the card drawn into it is O " + number};
      }},
     {"CopiedIntoUtf8",
      [](auto& lines) {
@@ -397,6 +531,11 @@ const Corruption kCorruptions[] = {
          return Broken{6, "not text: the line is longer than 4096 bytes"};
      },
      kNotATrace},
+    {"LineOfExactlyTheLengthShown",
+     [](auto& lines) {
+         lines[5] = std::string(120, 'x');
+         return Broken{6, "expected \"CCard()\", found \"" + std::string(120, 'x') + "\""};
+     }},
     {"LineOfExactly4096BytesIsText",
      [](auto& lines) {
          lines[5] = std::string(4096, 'x');
@@ -423,12 +562,7 @@ protected:
     }
 
     void expectMessage(const std::string& actual, const std::string& prefix) const {
-        if (broken.pattern) {
-            EXPECT_TRUE(std::regex_match(actual, std::regex(prefix + broken.message + "\n?")))
-                << actual;
-        } else {
-            EXPECT_EQ(actual, prefix + broken.message + (prefix.empty() ? "" : "\n"));
-        }
+        EXPECT_EQ(actual, prefix + broken.message + (prefix.empty() ? "" : "\n"));
     }
 
     [[nodiscard]] int toolStatus() const {

@@ -12,6 +12,11 @@ std::optional<std::string> PointerRegistry::misspelling(std::string_view pointer
     if (firstNonZero == std::string::npos) {
         return written + " is null written in hexadecimal; the game writes 0";
     }
+    if (digits.size() > kMostDigits) {
+        return "pointer " + std::string(pointer.substr(0, 2 + kMostDigits)) + "... has " +
+               std::to_string(digits.size()) + " hexadecimal digits; the game writes at most " +
+               std::to_string(kMostDigits);
+    }
     const bool leadingZero = firstNonZero > 0;
     const bool uppercase =
         std::any_of(digits.begin(), digits.end(), [](char c) { return c >= 'A' && c <= 'F'; });

@@ -9,7 +9,8 @@
 
 // The cards a trace's pointers name. A card is known by its pointer's text,
 // so a pointer counts only when it is spelt exactly as the game writes one:
-// "0" for null, else "0x" and lowercase hexadecimal with no leading zero.
+// "0" for null, else "0x" and lowercase hexadecimal with no leading zero,
+// at most 16 digits, as a 64-bit pointer is.
 class PointerRegistry {
 public:
     // Why `pointer` is not spelt as the game writes it, or nothing when it is.
@@ -25,5 +26,7 @@ public:
     void clear() { m_cards.clear(); }
 
 private:
+    static constexpr std::size_t kMostDigits = 16;
+
     std::map<std::string, CardCell, std::less<>> m_cards;
 };

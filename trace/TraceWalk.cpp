@@ -323,11 +323,19 @@ std::vector<CardCell> TraceWalk::cellRow(int count) {
 CardCell TraceWalk::cell(TextCursor& cursor, const std::string& what) {
     std::optional<char> mark;
     std::optional<int> number;
+    bool padded = false;
     if (cursor.literal("[ ") && (mark = cursor.oneOf("OX")) && cursor.literal(" / ")) {
-        number = cursor.literal(" ") ? cursor.number(1) : cursor.number(2);
+        padded = cursor.literal(" ");
+        number = cursor.number(padded ? 1 : 2);
     }
     if (!number || !cursor.literal("]\t")) {
         m_lines.fail("expected " + what + m_lines.found());
+    }
+    if (!padded && *number < 10) {
+        m_lines.fail("the cell \"[ " + std::string(1, *mark) + " / " + std::to_string(*number) +
+                     "]\" is not as the game writes it: the number stands right-aligned in two "
+                     "columns, \"[ " +
+                     std::string(1, *mark) + " /  " + std::to_string(*number) + "]\"");
     }
     if (*number < 1 || *number > Texts::kHighestNumber) {
         m_lines.fail(std::to_string(*number) + " is no card's number: the cards run from 1 to " +
