@@ -21,18 +21,19 @@ const char CommandLine::kHelp[] =
     "players chose, 2 when the game could not do its job or the command line is\n"
     "wrong. Game texts in Korean are written in CP949.\n";
 
+// Every argument is read before anything is answered, so that a stray one
+// is a usage error wherever it stands, before or after --help and
+// --version. A later --seed overrides an earlier one.
 CommandLine::CommandLine(int argc, const char* const* argv) {
+    bool help = false;
+    bool version = false;
     for (int i = 1; i < argc && m_action != Action::kUsageError; ++i) {
         const std::string argument = argv[i];
         if (argument == "--help") {
-            m_action = Action::kHelp;
-            return;
-        }
-        if (argument == "--version") {
-            m_action = Action::kVersion;
-            return;
-        }
-        if (argument == "--seed") {
+            help = true;
+        } else if (argument == "--version") {
+            version = true;
+        } else if (argument == "--seed") {
             if (i + 1 == argc) {
                 m_problem = "option '--seed' requires a number";
                 m_action = Action::kUsageError;
@@ -49,6 +50,9 @@ CommandLine::CommandLine(int argc, const char* const* argv) {
                 argument + "'";
             m_action = Action::kUsageError;
         }
+    }
+    if (m_action != Action::kUsageError && (help || version)) {
+        m_action = help ? Action::kHelp : Action::kVersion;
     }
 }
 

@@ -4,9 +4,10 @@
 #include <optional>
 #include <string>
 
-// What the game was asked to do on its command line, in the GNU style:
-// --help, --version, or a game, dealt from --seed N as if the clock had
-// said N. Anything else is a usage error.
+// What the game was asked to do on its command line: --help, --version, or
+// a game, dealt from --seed N as if the clock had said N. Any other
+// argument, wherever it stands, is a usage error; --help outranks
+// --version.
 class CommandLine {
 public:
     enum class Action { kPlay, kHelp, kVersion, kUsageError };

@@ -394,4 +394,86 @@ TEST_P(GameBadCommandLineTest, UsageLine) {
 
 INSTANTIATE_TEST_SUITE_P(, GameBadCommandLineTest, testing::ValuesIn(kBadCommandLines), CaseName());
 
+// Both programs read every argument before answering: a stray one is a
+// usage error wherever it stands, and --help outranks --version.
+enum class Answer { kHelp, kVersion, kUsageError };
+
+struct ArgumentOrder {
+    const char* name;
+    const char* program;
+    std::vector<std::string> arguments;
+    Answer answer;
+};
+
+void PrintTo(const ArgumentOrder& value, std::ostream* os) {
+    *os << value.name;
+}
+
+const ArgumentOrder kArgumentOrders[] = {
+    {"GameVersionThenStray", CARDGAME_EXECUTABLE, {"--version", "extra"}, Answer::kUsageError},
+    {"GameStrayThenVersion", CARDGAME_EXECUTABLE, {"extra", "--version"}, Answer::kUsageError},
+    {"GameHelpThenBadSeed", CARDGAME_EXECUTABLE, {"--help", "--seed", "x"}, Answer::kUsageError},
+    {"GameHelpThenSeed", CARDGAME_EXECUTABLE, {"--help", "--seed", "5"}, Answer::kHelp},
+    {"GameSeedThenVersion", CARDGAME_EXECUTABLE, {"--seed=5", "--version"}, Answer::kVersion},
+    {"GameVersionThenHelp", CARDGAME_EXECUTABLE, {"--version", "--help"}, Answer::kHelp},
+    {"ReaderVersionThenStray",
+     CARDGAME_TRACE_EXECUTABLE,
+     {"--version", "extra"},
+     Answer::kUsageError},
+    {"ReaderStrayThenVersion",
+     CARDGAME_TRACE_EXECUTABLE,
+     {"extra", "--version"},
+     Answer::kUsageError},
+    {"ReaderHelpThenUnknownOption",
+     CARDGAME_TRACE_EXECUTABLE,
+     {"--help", "--all"},
+     Answer::kUsageError},
+    {"ReaderFileThenStray",
+     CARDGAME_TRACE_EXECUTABLE,
+     {"check", "-", "extra"},
+     Answer::kUsageError},
+    {"ReaderCommandThenHelp", CARDGAME_TRACE_EXECUTABLE, {"check", "--help"}, Answer::kHelp},
+    {"ReaderHelpThenCommand", CARDGAME_TRACE_EXECUTABLE, {"--help", "dot", "-"}, Answer::kHelp},
+    {"ReaderCommandThenVersion",
+     CARDGAME_TRACE_EXECUTABLE,
+     {"text", "--version"},
+     Answer::kVersion},
+};
+
+class ArgumentOrderTest : public testing::TestWithParam<ArgumentOrder> {};
+
+TEST_P(ArgumentOrderTest, Answer) {
+    ProgramSetup setup;
+    setup.command = {GetParam().program};
+    setup.command.insert(setup.command.end(), GetParam().arguments.begin(),
+                         GetParam().arguments.end());
+    setup.input = "1 6\n";
+    const ProgramRun run = runProgram(setup);
+    const bool game = std::string(GetParam().program) == CARDGAME_EXECUTABLE;
+    switch (GetParam().answer) {
+        case Answer::kHelp:
+            EXPECT_EQ(run.exitStatus, 0);
+            EXPECT_EQ(run.out.rfind(game ? "Usage: cardgame [" : "usage: cardgame-trace ", 0), 0U)
+                << run.out;
+            EXPECT_EQ(run.err, "");
+            break;
+        case Answer::kVersion:
+            EXPECT_EQ(run.exitStatus, 0);
+            EXPECT_TRUE(std::regex_match(
+                run.out, std::regex(game ? "cardgame [0-9.]+\n" : "cardgame-trace [0-9.]+\n")))
+                << run.out;
+            EXPECT_EQ(run.err, "");
+            break;
+        case Answer::kUsageError:
+            EXPECT_EQ(run.exitStatus, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+            EXPECT_EQ(run.err.rfind(game ? "cardgame: " : "usage: cardgame-trace ", 0), 0U)
+                << run.err;
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ArgumentOrderTest, testing::ValuesIn(kArgumentOrders), CaseName());
+
 }  // namespace

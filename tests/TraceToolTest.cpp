@@ -1,6 +1,7 @@
 // cardgame-trace as a user runs it: on saved runs of the game, from a file
 // or standard input, with its output, messages and exit statuses.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -93,7 +94,6 @@ const Unusable kUnusable[] = {
     {"UnknownCommand", {"draw"}, "", nullptr},
     {"TooManyArguments", {"check", "a", "b"}, "", nullptr},
     {"UnknownOption", {"--verbose"}, "", nullptr},
-    {"HelpWithMore", {"--help", "check"}, "", nullptr},
 };
 
 class TraceToolUnusableTest : public testing::TestWithParam<Unusable> {};
@@ -357,27 +357,37 @@ TEST_F(TraceToolTest, TextStopsReadingOnceItsOutputIsLost) {
               "cardgame-trace: cannot write to standard output: No space left on device\n");
 }
 
-// Every call of malloc the reader makes, failed in turn, ends it with the
-// one line and status 2; past the last one, it reads the trace through.
-TEST_F(TraceToolTest, RunsOutOfMemoryUnderFailingMalloc) {
-    constexpr int kMostAllocations = 5000;
-    for (const auto& [command, step] : {std::make_pair("check", 1), std::make_pair("text", 7)}) {
-        int allocation = 1;
-        for (;; allocation += step) {
-            ASSERT_LT(allocation, kMostAllocations) << command << " never ran through";
-            ProgramSetup setup;
-            setup.command = {CARDGAME_TRACE_EXECUTABLE, command, *path};
-            setup.environment = {"LD_PRELOAD=" FAILING_MALLOC,
-                                 "FAIL_MALLOC_FROM=" + std::to_string(allocation)};
-            const ProgramRun run = runProgram(setup);
-            if (run.exitStatus == 0) {
-                break;
-            }
-            ASSERT_EQ(run.exitStatus, 2) << command << ", allocation " << allocation;
-            ASSERT_EQ(run.err, "cardgame-trace: out of memory: Cannot allocate memory\n")
-                << command << ", allocation " << allocation;
+// Every call of malloc each command makes, failed in its own child of one
+// run, ends that child with the one line and status 2, while the run itself
+// reads the trace through.
+TEST_F(TraceToolTest, RunsOutOfMemoryAtEveryAllocation) {
+    constexpr char kOutOfMemory[] = "cardgame-trace: out of memory: Cannot allocate memory\n";
+    for (const char* command : {"check", "text", "dot", "html"}) {
+        SCOPED_TRACE(command);
+        const std::string report = folder->path(std::string(command) + "-children");
+        ProgramSetup setup;
+        setup.command = {CARDGAME_TRACE_EXECUTABLE, command, *path};
+        setup.environment = {"LD_PRELOAD=" FAILING_MALLOC, "FAIL_MALLOC_EACH=" + report};
+        const ProgramRun run = runProgram(setup);
+        EXPECT_EQ(run.exitStatus, 0);
+
+        std::ifstream children(report);
+        long calls = 0;
+        long call = 0;
+        int status = 0;
+        while (children >> call >> status) {
+            ++calls;
+            ASSERT_EQ(call, calls) << "the children's calls are not 1, 2, 3, ...";
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2)
+                << "call " << call << " ended with wait status " << status;
         }
-        EXPECT_GT(allocation, 100) << command << " should need memory to run";
+        EXPECT_GT(calls, 100) << "reading a trace should need memory";
+        std::string expected;
+        for (long i = 0; i < calls; ++i) {
+            expected += kOutOfMemory;
+        }
+        EXPECT_EQ(run.err, expected);
+        std::cerr << command << ": " << calls << " calls of malloc, each failed in a child\n";
     }
 }
 

@@ -18,6 +18,7 @@
 #include <iostream>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "AnnotatedText.h"
 #include "DescriptorOutput.h"
@@ -139,20 +140,44 @@ int answer(const std::string& text) {
     return report(TraceVerdict{}, "", output);
 }
 
+bool isCommand(const std::string& word) {
+    return word == "check" || word == "text" || word == "dot" || word == "html";
+}
+
+// Every argument is read before anything is answered, as by the game: a
+// stray one is a usage error wherever it stands, and --help outranks
+// --version.
 int runCommandLine(int argc, char** argv) {
-    const std::string command = argc > 1 ? argv[1] : "";
-    if (argc == 2 && command == "--help") {
+    bool help = false;
+    bool version = false;
+    bool unknownOption = false;
+    std::vector<std::string> operands;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help") {
+            help = true;
+        } else if (argument == "--version") {
+            version = true;
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            unknownOption = true;
+        } else {
+            operands.push_back(argument);
+        }
+    }
+    const bool usable =
+        !unknownOption && operands.size() <= 2 && (operands.empty() || isCommand(operands[0]));
+    if (usable && help) {
         return answer(kHelp);
     }
-    if (argc == 2 && command == "--version") {
+    if (usable && version) {
         return answer("cardgame-trace " CARDGAME_VERSION "\n");
     }
-    if (argc > 3 ||
-        (command != "check" && command != "text" && command != "dot" && command != "html")) {
+    if (!usable || operands.empty()) {
         std::cerr << kUsage << " (cardgame-trace --help tells more)\n";
         return kUnusable;
     }
-    const std::string path = argc == 3 ? argv[2] : "-";
+    const std::string& command = operands[0];
+    const std::string path = operands.size() == 2 ? operands[1] : "-";
     if (path == "-") {
         return run(command, std::cin, "standard input");
     }
