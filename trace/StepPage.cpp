@@ -144,9 +144,9 @@ void StepPage::closeRejections() {
 void StepPage::write(std::ostream& out, const TraceSummary& summary) {
     closeRejections();
     if (summary.endedBeforePlayer != 0) {
-        m_steps += ",\n{\"l\":" + std::to_string(m_lineNumber + 1) + field("k", quoted("inputEnded")) +
-                   field("t", quoted("")) + field("p", std::to_string(summary.endedBeforePlayer)) +
-                   "}";
+        // It stands for no line of its own.
+        m_steps += ",\n{\"k\":" + quoted("inputEnded") +
+                   field("p", std::to_string(summary.endedBeforePlayer)) + "}";
     }
     out << StepPageText::kBeforeData << "[\n" << m_steps << "\n]" << StepPageText::kAfterData;
 }

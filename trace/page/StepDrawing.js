@@ -198,6 +198,10 @@ const StepDrawing = (function () {
 
   function drawDialogue(entries) {
     const list = byId("dialogue");
+    const empty = entries.length === 0;
+    if (byId("console").hidden !== empty) {
+      byId("console").hidden = empty;
+    }
     while (list.children.length > entries.length) {
       list.lastElementChild.remove();
     }

@@ -1,0 +1,79 @@
+"""What stepping through a run costs the browser's main thread.
+
+Sends the same → key events through the DevTools protocol to the
+step-through page of a run and to an empty page, in one headless Chromium at
+1280x800, and prints the main-thread time (Performance.getMetrics'
+TaskDuration) with its script, layout and style parts for each, and their
+ratio. A benchmark to read, not a test: it asserts nothing.
+
+Usage: step_through_page_cost.py TRACE_TOOL TRACE [ROUNDS]
+"""
+import os
+import shutil
+import sys
+import tempfile
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+METRICS = ("TaskDuration", "ScriptDuration", "LayoutDuration", "RecalcStyleDuration", "LayoutCount")
+
+
+def metrics(driver):
+    found = driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
+    return {entry["name"]: entry["value"] for entry in found if entry["name"] in METRICS}
+
+
+def cost_of_keys(driver, url, presses):
+    driver.get(url)
+    driver.execute_cdp_cmd("Performance.enable", {})
+    before = metrics(driver)
+    for _ in range(presses):
+        for kind in ("keyDown", "keyUp"):
+            driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+                "type": kind, "key": "ArrowRight", "code": "ArrowRight", "windowsVirtualKeyCode": 39})
+    # Let the last frame be drawn before reading the totals.
+    driver.execute_async_script("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
+    after = metrics(driver)
+    driver.execute_cdp_cmd("Performance.disable", {})
+    return {name: after[name] - before[name] for name in METRICS}
+
+
+def main():
+    trace_tool, trace = sys.argv[1:3]
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
+    folder = tempfile.mkdtemp(prefix="cardgame_bench_")
+    try:
+        page = os.path.join(folder, "run.html")
+        empty = os.path.join(folder, "empty.html")
+        os.system(f"'{trace_tool}' html '{trace}' > '{page}'")
+        with open(empty, "w") as out:
+            out.write("<!DOCTYPE html><title>empty</title><body></body>")
+        with open(trace, "rb") as source:
+            presses = source.read().count(b"\n") - 1
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1280,800",
+                         "--user-data-dir=" + os.path.join(folder, "profile")):
+            options.add_argument(argument)
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        try:
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                   {"width": 1280, "height": 800, "deviceScaleFactor": 1, "mobile": False})
+            print(f"{presses} key presses, 1280x800; seconds of main-thread work")
+            for round_number in range(1, rounds + 1):
+                page_cost = cost_of_keys(driver, "file://" + page + "#line=1", presses)
+                empty_cost = cost_of_keys(driver, "file://" + empty, presses)
+                ratio = page_cost["TaskDuration"] / empty_cost["TaskDuration"]
+                print(f"round {round_number}: page {page_cost['TaskDuration']:.3f} "
+                      f"(script {page_cost['ScriptDuration']:.3f}, layout {page_cost['LayoutDuration']:.3f} "
+                      f"in {page_cost['LayoutCount']:.0f}, style {page_cost['RecalcStyleDuration']:.3f}), "
+                      f"empty {empty_cost['TaskDuration']:.3f}, ratio {ratio:.2f}")
+        finally:
+            driver.quit()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
