@@ -357,39 +357,45 @@ TEST_F(TraceToolTest, TextStopsReadingOnceItsOutputIsLost) {
               "cardgame-trace: cannot write to standard output: No space left on device\n");
 }
 
-// Every call of malloc each command makes, failed in its own child of one
-// run, ends that child with the one line and status 2, while the run itself
+// Every call of malloc a command makes, failed in its own child of one run,
+// ends that child with the one line and status 2, while the run itself
 // reads the trace through.
-TEST_F(TraceToolTest, RunsOutOfMemoryAtEveryAllocation) {
-    constexpr char kOutOfMemory[] = "cardgame-trace: out of memory: Cannot allocate memory\n";
-    for (const char* command : {"check", "text", "dot", "html"}) {
-        SCOPED_TRACE(command);
-        const std::string report = folder->path(std::string(command) + "-children");
-        ProgramSetup setup;
-        setup.command = {CARDGAME_TRACE_EXECUTABLE, command, *path};
-        setup.environment = {"LD_PRELOAD=" FAILING_MALLOC, "FAIL_MALLOC_EACH=" + report};
-        const ProgramRun run = runProgram(setup);
-        EXPECT_EQ(run.exitStatus, 0);
+class TraceToolMemoryTest : public TraceToolTest,
+                            public testing::WithParamInterface<const char*> {};
 
-        std::ifstream children(report);
-        long calls = 0;
-        long call = 0;
-        int status = 0;
-        while (children >> call >> status) {
-            ++calls;
-            ASSERT_EQ(call, calls) << "the children's calls are not 1, 2, 3, ...";
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2)
-                << "call " << call << " ended with wait status " << status;
-        }
-        EXPECT_GT(calls, 100) << "reading a trace should need memory";
-        std::string expected;
-        for (long i = 0; i < calls; ++i) {
-            expected += kOutOfMemory;
-        }
-        EXPECT_EQ(run.err, expected);
-        std::cerr << command << ": " << calls << " calls of malloc, each failed in a child\n";
+TEST_P(TraceToolMemoryTest, RunsOutOfMemoryAtEveryAllocation) {
+    constexpr char kOutOfMemory[] = "cardgame-trace: out of memory: Cannot allocate memory\n";
+    const char* command = GetParam();
+    const std::string report = folder->path(std::string(command) + "-children");
+    ProgramSetup setup;
+    setup.command = {CARDGAME_TRACE_EXECUTABLE, command, *path};
+    setup.environment = {"LD_PRELOAD=" FAILING_MALLOC, "FAIL_MALLOC_EACH=" + report};
+    const ProgramRun run = runProgram(setup);
+    EXPECT_EQ(run.exitStatus, 0);
+
+    std::ifstream children(report);
+    long calls = 0;
+    long call = 0;
+    int status = 0;
+    while (children >> call >> status) {
+        ++calls;
+        ASSERT_EQ(call, calls) << "the children's calls are not 1, 2, 3, ...";
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2)
+            << "call " << call << " ended with wait status " << status;
     }
+    EXPECT_GT(calls, 100) << "reading a trace should need memory";
+    std::string expected;
+    for (long i = 0; i < calls; ++i) {
+        expected += kOutOfMemory;
+    }
+    EXPECT_EQ(run.err, expected);
+    std::cerr << command << ": " << calls << " calls of malloc, each failed in a child\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(, TraceToolMemoryTest, testing::Values("check", "text", "dot", "html"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 // Under a tight limit on its address space the reader may fail before it
 // starts (the loader's own message), run out of memory (the one line), or
