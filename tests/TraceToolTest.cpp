@@ -393,8 +393,8 @@ TEST_P(TraceToolMemoryTest, RunsOutOfMemoryAtEveryAllocation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, TraceToolMemoryTest, testing::Values("check", "text", "dot", "html"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
+                         [](const testing::TestParamInfo<const char*>& test) {
+                             return std::string(test.param);
                          });
 
 // Under a tight limit on its address space the reader may fail before it
