@@ -10,6 +10,7 @@ Selenium is missing; in CI (CI=true) that is a failure instead.
 import json
 import os
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -140,9 +141,32 @@ def expected_arrows(stack):
     return arrows
 
 
-def start_browser(profile):
-    """Chromium through its driver, reached on the loopback address, so that
-    a machine without a name for it (no /etc/hosts) runs the tests too."""
+def session_alive(session):
+    """Whether a process of `session` is still running (zombies aside)."""
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                state, _, _, of_session = stat.read().rsplit(")", 1)[1].split()[:4]
+        except (OSError, ValueError):
+            continue
+        if int(of_session) == session and state != "Z":
+            return True
+    return False
+
+
+def free_loopback_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def start_browser(test_class, folder):
+    """Headless Chromium and its driver, which talk over the loopback
+    address only: the driver would look up "localhost" for a browser it
+    started itself, so the test starts the browser and has the driver attach
+    to it, and a machine without a name for it (no /etc/hosts) runs the
+    tests too. Both are ended at the class's cleanup; the browser keeps its
+    profile and its temporary files in `folder`."""
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common import utils
@@ -155,21 +179,41 @@ def start_browser(profile):
         def is_connectable(self):
             return utils.is_connectable(self.port, "127.0.0.1")
 
+    debugging = free_loopback_port()
+    browser = subprocess.Popen(
+        [CHROMIUM, "--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+         "--disable-background-networking", "--disable-component-update", "--disable-sync",
+         "--lang=en-US", f"--window-size={WIDE[0]},{WIDE[1]}",
+         "--user-data-dir=" + os.path.join(folder, "profile"),
+         # Opening every line by its address changes it hundreds of times
+         # in seconds, which Chromium would otherwise ignore.
+         "--disable-ipc-flooding-protection",
+         f"--remote-debugging-port={debugging}", "about:blank"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True,
+        env=dict(os.environ, TMPDIR=folder))
+
+    def end_browser():
+        # Its helper processes too, before its profile is removed.
+        os.killpg(browser.pid, signal.SIGKILL)
+        browser.wait(timeout=30)
+        for _ in range(50):
+            if not session_alive(browser.pid):
+                break
+            time.sleep(0.1)
+
+    test_class.addClassCleanup(end_browser)
+    deadline = time.monotonic() + 30
+    while not utils.is_connectable(debugging, "127.0.0.1"):
+        if browser.poll() is not None or time.monotonic() > deadline:
+            raise RuntimeError("Chromium did not start")
+        time.sleep(0.1)
     options = webdriver.ChromeOptions()
-    options.binary_location = CHROMIUM
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                     "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", "--lang=en-US",
-                     # Opening every line by its address changes it hundreds of
-                     # times in seconds, which Chromium would otherwise ignore.
-                     "--disable-ipc-flooding-protection",
-                     "--user-data-dir=" + profile, f"--window-size={WIDE[0]},{WIDE[1]}"):
-        options.add_argument(argument)
+    options.debugger_address = f"127.0.0.1:{debugging}"
     options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        port = probe.getsockname()[1]
-    return webdriver.Chrome(service=LoopbackService(CHROMEDRIVER, port=port), options=options)
+    driver = webdriver.Chrome(service=LoopbackService(CHROMEDRIVER, port=free_loopback_port()),
+                              options=options)
+    test_class.addClassCleanup(driver.quit)
+    return driver
 
 
 class PageTestCase(unittest.TestCase):
@@ -181,8 +225,7 @@ class PageTestCase(unittest.TestCase):
         cls.addClassCleanup(shutil.rmtree, folder, ignore_errors=True)
         cls.folder = folder
         cls.pages, cls.traces, cls.models = {}, {}, {}
-        cls.driver = start_browser(os.path.join(folder, "profile"))
-        cls.addClassCleanup(cls.driver.quit)
+        cls.driver = start_browser(cls, folder)
         cls.driver.set_script_timeout(20)
 
     @staticmethod
