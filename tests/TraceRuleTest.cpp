@@ -125,6 +125,19 @@ std::size_t firstListingLineHolding(const std::vector<std::string>& lines, int n
     }
 }
 
+// Drops the space before the one-digit number in the cell at `cell` of a
+// row; returns what the checker must say of it.
+std::string withoutPadding(std::string& row, int cell) {
+    const auto at = static_cast<std::size_t>(cell) * 10;
+    const std::string mark(1, row[at + 2]);
+    const std::string number = std::to_string(cellNumber(row, cell));
+    row.erase(at + 6, 1);
+    return "the cell \"[ " + mark + " / " + number +
+           "]\" is not as the game writes it: the number stands right-aligned in two columns, "
+           "\"[ " +
+           mark + " /  " + number + "]\"";
+}
+
 // A row of `player`'s listing whose first cell holds a one-digit number.
 std::size_t rowWithAOneDigitNumber(const std::vector<std::string>& lines, int player) {
     int row = 1;
@@ -260,12 +273,7 @@ const Corruption kCorruptions[] = {
     {"ListingNumberNotRightAligned",
      [](auto& lines) {
          const std::size_t row = rowWithAOneDigitNumber(lines, 2);
-         const std::string number = std::to_string(cellNumber(lines[row], 0));
-         lines[row].erase(6, 1);
-         return Broken{row + 1, "the cell \"[ X / " + number +
-                                    "]\" is not as the game writes it: the number stands "
-                                    "right-aligned in two columns, \"[ X /  " +
-                                    number + "]\""};
+         return Broken{row + 1, withoutPadding(lines[row], 0)};
      }},
     {"HandNumberNotRightAligned",
      [](auto& lines) {
@@ -277,12 +285,7 @@ const Corruption kCorruptions[] = {
          if (cellNumber(lines[row], cell) >= 10) {
              lines[row] = withCellNumber(lines[row], cell, 7);
          }
-         const std::string number = std::to_string(cellNumber(lines[row], cell));
-         lines[row].erase(static_cast<std::size_t>(cell) * 10 + 6, 1);
-         return Broken{row + 1, "the cell \"[ O / " + number +
-                                    "]\" is not as the game writes it: the number stands "
-                                    "right-aligned in two columns, \"[ O /  " +
-                                    number + "]\""};
+         return Broken{row + 1, withoutPadding(lines[row], cell)};
      }},
     {"NumberOfNoCard",
      [](auto& lines) {
