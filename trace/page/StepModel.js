@@ -5,7 +5,8 @@
 // reader's own walk; nothing here reads the trace's text again.
 const StepModel = (function () {
   const players = [1, 2];
-  const drawKinds = new Set(["drawTop", "drawBelow", "copiedOut", "copyReturned"]);
+  // The lines of a draw after its first, while its local copy lives.
+  const drawGoesOn = new Set(["drawBelow", "copiedOut", "copyReturned"]);
 
   function emptyPlayer() {
     return {
@@ -15,7 +16,7 @@ const StepModel = (function () {
       stack: [],        // {address, card}, top first
       draw: null,
       setIndexOf: {},   // address -> index in the set, from the pushes
-      chosen: null,     // the number this player chose, once the result is known
+      chosen: null,     // the card this player chose, once the result is known
     };
   }
 
@@ -39,14 +40,19 @@ const StepModel = (function () {
     return result;
   }
 
-  function cardsFrom(step) {
-    return `${step.cs.length === 1 ? "card" : "cards"} ${step.i}` +
-      (step.cs.length === 1 ? "" : ` to ${step.i + step.cs.length - 1}`);
+  // "card 25" or "cards 1 to 3": the positions a row of cells stands for.
+  function positions(word, step) {
+    return step.cs.length === 1 ? `${word} ${step.i}` :
+      `${word}s ${step.i} to ${step.i + step.cs.length - 1}`;
   }
 
-  function slotsFrom(step) {
-    return `${step.cs.length === 1 ? "slot" : "slots"} ${step.i}` +
-      (step.cs.length === 1 ? "" : ` to ${step.i + step.cs.length - 1}`);
+  function chosenCard(p, number) {
+    return `${p === 1 ? "O" : "X"} ${number}`;
+  }
+
+  // The hand slots, from 0, that hold `card`.
+  function slotsHolding(hand, card) {
+    return hand.flatMap((held, slot) => (held === card ? [slot] : []));
   }
 
   // The model after `step`, with what its line shows marked in `changed`:
@@ -58,7 +64,7 @@ const StepModel = (function () {
     const player = model.players[p];
     const mark = (what, key, printed = true) => model.changed.push([what, p, key, printed]);
     // A draw's local copy lives until the draw ends.
-    if (player && player.draw && !(drawKinds.has(step.k) && step.k !== "drawTop")) {
+    if (player && player.draw && !drawGoesOn.has(step.k)) {
       player.draw = null;
     }
     switch (step.k) {
@@ -94,8 +100,8 @@ const StepModel = (function () {
         mark("arrow", "m_top");
         break;
       case "drawTop":
-        player.draw = {draw: step.i, address: step.a, card: step.c, below: step.b, local: null,
-                       returned: null, freed: false};
+        player.draw = {draw: step.i, address: step.a, card: step.c, local: null, returned: null,
+                       freed: false};
         mark("arrow", "m_top");
         mark("node", step.a);
         break;
@@ -127,6 +133,16 @@ const StepModel = (function () {
       case "handRow":
         step.cs.forEach((card, offset) => mark("hand", step.i - 1 + offset));
         break;
+      case "result":
+        players.forEach((q) => {
+          const chooser = model.players[q];
+          chooser.chosen = chosenCard(q, step.r[q - 1]);
+          slotsHolding(chooser.hand, chooser.chosen).forEach((slot) => {
+            model.changed.push(["hand", q, slot, true]);
+          });
+        });
+        // The result is said at the console too.
+        // falls through
       case "prompt":
       case "positions":
       case "rejections":
@@ -134,19 +150,6 @@ const StepModel = (function () {
       case "inputEnded":
         model.dialogue.push(step);
         model.changed.push(["dialogue", 0, model.dialogue.length - 1, true]);
-        break;
-      case "result":
-        model.dialogue.push(step);
-        model.changed.push(["dialogue", 0, model.dialogue.length - 1, true]);
-        players.forEach((q) => {
-          const chooser = model.players[q];
-          chooser.chosen = `${q === 1 ? "O" : "X"} ${step.r[q - 1]}`;
-          chooser.hand.forEach((card, slot) => {
-            if (card === chooser.chosen) {
-              model.changed.push(["hand", q, slot, true]);
-            }
-          });
-        });
         break;
       default:
         break;
@@ -165,13 +168,7 @@ const StepModel = (function () {
   }
 
   function chosenSlots(model, p, number) {
-    const card = `${p === 1 ? "O" : "X"} ${number}`;
-    const slots = [];
-    model.players[p].hand.forEach((held, slot) => {
-      if (held === card) {
-        slots.push(slot + 1);
-      }
-    });
+    const slots = slotsHolding(model.players[p].hand, chosenCard(p, number)).map((slot) => slot + 1);
     return slots.length === 1 ? `slot ${slots[0]}` : `slots ${slots.join(" and ")}`;
   }
 
@@ -194,7 +191,7 @@ const StepModel = (function () {
       case "listingHeading":
         return `${who}'s set is listed after its shuffle. Not printed: the shuffle swapped the 25 pointers in m_cards; the cards themselves did not move.`;
       case "listingRow":
-        return `${who}'s shuffled set, ${cardsFrom(step)}: ${step.cs.join(", ")}.`;
+        return `${who}'s shuffled set, ${positions("card", step)}: ${step.cs.join(", ")}.`;
       case "push":
         return `${who}, push ${step.i} of 25: ${step.c} at ${step.a} is linked on top: its nodeNext is set to the old top, ${pointerText(step.b, cardAt(before, p, step.b))}, and m_top now holds ${step.a}.`;
       case "pushesDone":
@@ -214,7 +211,7 @@ const StepModel = (function () {
       case "handLabel":
         return `${who}'s hand is shown: the label.`;
       case "handRow":
-        return `${who}'s hand, ${slotsFrom(step)}: ${step.cs.join(", ")}.`;
+        return `${who}'s hand, ${positions("slot", step)}: ${step.cs.join(", ")}.`;
       case "prompt":
         return `${who} is asked to choose one card by its position.`;
       case "positions":

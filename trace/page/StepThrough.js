@@ -18,6 +18,8 @@ const StepThrough = (function () {
   const lineElements = [];
   let shownIndex = -1;
   let focusPlayer = 1;
+  // The trace's last line so far; the step for an input that ended has none.
+  let lastLine = 0;
 
   function lastLineOf(step) {
     return step.l + (step.n || 1) - 1;
@@ -27,10 +29,6 @@ const StepThrough = (function () {
     return step.k === "inputEnded";
   }
 
-  function lastLine() {
-    const real = steps.filter((step) => !isEnd(step));
-    return real.length ? lastLineOf(real[real.length - 1]) : 0;
-  }
 
   function lineText(step) {
     if (step.n > 1) {
@@ -42,6 +40,9 @@ const StepThrough = (function () {
   function append(step) {
     const before = models.length ? models[models.length - 1] : StepModel.empty();
     steps.push(step);
+    if (!isEnd(step)) {
+      lastLine = lastLineOf(step);
+    }
     models.push(StepModel.apply(before, step));
     sentences.push(StepModel.sentence(before, step));
     const item = document.createElement("li");
@@ -62,8 +63,8 @@ const StepThrough = (function () {
   function showPosition() {
     const step = steps[shownIndex];
     position.textContent = isEnd(step) ?
-      `${lastLine()} of ${lastLine()}, then the input ended` :
-      `${step.l} of ${lastLine()}`;
+      `${lastLine} of ${lastLine}, then the input ended` :
+      `${step.l} of ${lastLine}`;
   }
 
   function addressOf(index) {
