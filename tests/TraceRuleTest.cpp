@@ -80,8 +80,8 @@ std::string withCellNumber(std::string row, int cell, int number) {
 
 // What the checker must say of player 1's listing once it is no shuffle: the
 // smallest number listed too often with every line that holds it, and the
-// smallest listed too seldom.
-std::string notAShuffle(const std::vector<std::string>& lines) {
+// smallest listed too seldom, at the first of those lines.
+Broken notAShuffle(const std::vector<std::string>& lines) {
     int listed[13] = {};
     std::vector<std::size_t> linesOf[13];
     for (int row = 1; row <= 9; ++row) {
@@ -96,6 +96,7 @@ std::string notAShuffle(const std::vector<std::string>& lines) {
     }
     std::string surplus;
     std::string shortfall;
+    std::size_t firstLine = 0;
     for (int number = 1; number <= 12; ++number) {
         const std::string counts = std::to_string(number) + " " + times(listed[number]) +
                                    " where the set has it " + times(inSet(number));
@@ -105,24 +106,13 @@ std::string notAShuffle(const std::vector<std::string>& lines) {
                 where += (where.empty() ? "" : ", ") + std::to_string(line);
             }
             surplus = counts + (linesOf[number].size() == 1 ? " (line " : " (lines ") + where + ")";
+            firstLine = linesOf[number].front();
         } else if (listed[number] < inSet(number) && shortfall.empty()) {
             shortfall = listed[number] == 0 ? std::to_string(number) + " not at all" : counts;
         }
     }
-    return "the listing is not a shuffle of the card set: it holds " + surplus + ", and " +
-           shortfall;
-}
-
-// The first line of player 1's listing that holds `number`, counted from 1.
-std::size_t firstListingLineHolding(const std::vector<std::string>& lines, int number) {
-    for (int row = 1;; ++row) {
-        const std::size_t at = listingRow(lines, 1, row);
-        for (int cell = 0; cell < (row == 9 ? 1 : 3); ++cell) {
-            if (cellNumber(lines[at], cell) == number) {
-                return at + 1;
-            }
-        }
-    }
+    return {firstLine, "the listing is not a shuffle of the card set: it holds " + surplus +
+                           ", and " + shortfall};
 }
 
 // Drops the space before the one-digit number in the cell at `cell` of a
@@ -231,7 +221,7 @@ const Corruption kCorruptions[] = {
          const std::size_t row = listingRow(lines, 1, 1);
          const int now = cellNumber(lines[row], 0) % 12 + 1;
          lines[row] = withCellNumber(lines[row], 0, now);
-         return Broken{firstListingLineHolding(lines, now), notAShuffle(lines)};
+         return notAShuffle(lines);
      }},
     // A row that holds the doubled number twice is named once.
     {"DoubledNumberTwiceInOneRow",
@@ -242,7 +232,7 @@ const Corruption kCorruptions[] = {
          }
          const int now = cellNumber(lines[row], 1);
          lines[row] = withCellNumber(lines[row], 0, now);
-         return Broken{firstListingLineHolding(lines, now), notAShuffle(lines)};
+         return notAShuffle(lines);
      }},
     // Two numbers listed too often: the smaller is named.
     {"TwoNumbersChanged",
@@ -261,8 +251,7 @@ const Corruption kCorruptions[] = {
          }
          lines[first] = withCellNumber(lines[first], 0, std::max(smaller, larger));
          lines[second] = withCellNumber(lines[second], 2, std::min(smaller, larger));
-         return Broken{firstListingLineHolding(lines, std::min(smaller, larger)),
-                       notAShuffle(lines)};
+         return notAShuffle(lines);
      }},
     {"NumberZero",
      [](auto& lines) {
