@@ -1,9 +1,14 @@
-# Builds the step-through page's text into C++ source: the HTML template with
-# its stylesheet and script inlined, and a Content-Security-Policy that
-# allows exactly those two by their SHA-256 hashes, split where the trace's
-# data goes.
-# The scripts, given in the order they run, become one script element.
-#   cmake -DTEMPLATE=... -DSTYLE=... -DSCRIPTS=a.js,b.js -DOUTPUT=... -P EmbedPage.cmake
+# Builds a page of the step-through view: TEMPLATE with the views of VIEWS
+# (titled as the template's own <title>), its stylesheets inlined as one
+# style element, its scripts as one script element, and a
+# Content-Security-Policy that allows exactly those by their SHA-256 hashes.
+# The lists run in the order given.
+#   cmake -DTEMPLATE=... -DVIEWS=... -DSTYLES=a.css,b.css -DSCRIPTS=a.js,b.js
+#         -DOUTPUT=... [-DGLUE=glue.js -DWASM=game.wasm] -P EmbedPage.cmake
+# An OUTPUT ending in .cpp is C++ source for the trace reader, split where
+# the trace's data goes. Otherwise OUTPUT is the page itself, and may take
+# GLUE, a script of its own that is not strict code, and WASM, a module
+# written in base64 where the template says @wasm@.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -49,33 +54,62 @@ function(cxx_literal text result)
     set(${result} "\"${escaped}\"" PARENT_SCOPE)
 endfunction()
 
+# The files of a comma-separated list, joined.
+function(read_joined list result)
+    string(REPLACE "," ";" files "${list}")
+    set(joined "")
+    foreach(file IN LISTS files)
+        file(READ "${file}" part)
+        string(APPEND joined "${part}")
+    endforeach()
+    set(${result} "${joined}" PARENT_SCOPE)
+endfunction()
+
 file(READ "${TEMPLATE}" page)
-file(READ "${STYLE}" style)
-string(REPLACE "," ";" scriptFiles "${SCRIPTS}")
-set(script "")
-foreach(scriptFile IN LISTS scriptFiles)
-    file(READ "${scriptFile}" part)
-    string(APPEND script "${part}")
-endforeach()
-foreach(part style script)
+file(READ "${VIEWS}" views)
+string(REGEX MATCH "<title>([^<]*)</title>" title "${page}")
+string(REPLACE "@title@" "${CMAKE_MATCH_1}" views "${views}")
+string(REPLACE "@views@" "${views}" page "${page}")
+read_joined("${STYLES}" style)
+read_joined("${SCRIPTS}" script)
+set(parts style script)
+if(DEFINED GLUE)
+    file(READ "${GLUE}" glue)
+    list(APPEND parts glue)
+endif()
+foreach(part IN LISTS parts)
     string(SHA256 digest "${${part}}")
     hex_to_base64("${digest}" hash)
     string(REPLACE "@${part}-hash@" "sha256-${hash}" page "${page}")
 endforeach()
 string(REPLACE "@style@" "${style}" page "${page}")
-string(FIND "${page}" "@data@" dataAt)
-string(SUBSTRING "${page}" 0 ${dataAt} beforeData)
-math(EXPR afterAt "${dataAt} + 6")
-string(SUBSTRING "${page}" ${afterAt} -1 afterData)
-string(REPLACE "@script@" "${script}" afterData "${afterData}")
 
-cxx_literal("${beforeData}" beforeLiteral)
-cxx_literal("${afterData}" afterLiteral)
-file(WRITE "${OUTPUT}.new" "// Made from trace/page at build time; do not edit.
+if(NOT OUTPUT MATCHES "\\.cpp$")
+    if(DEFINED WASM)
+        execute_process(COMMAND base64 -w 0 "${WASM}" OUTPUT_VARIABLE wasm COMMAND_ERROR_IS_FATAL ANY)
+        string(REPLACE "@wasm@" "${wasm}" page "${page}")
+    endif()
+    # The scripts go in last, so that no text of theirs is taken for a
+    # placeholder.
+    if(DEFINED GLUE)
+        string(REPLACE "@glue@" "${glue}" page "${page}")
+    endif()
+    string(REPLACE "@script@" "${script}" page "${page}")
+    file(WRITE "${OUTPUT}.new" "${page}")
+else()
+    string(FIND "${page}" "@data@" dataAt)
+    string(SUBSTRING "${page}" 0 ${dataAt} beforeData)
+    math(EXPR afterAt "${dataAt} + 6")
+    string(SUBSTRING "${page}" ${afterAt} -1 afterData)
+    string(REPLACE "@script@" "${script}" afterData "${afterData}")
+    cxx_literal("${beforeData}" beforeLiteral)
+    cxx_literal("${afterData}" afterLiteral)
+    file(WRITE "${OUTPUT}.new" "// Made from trace/page at build time; do not edit.
 #include \"StepPageText.h\"
 
 const char StepPageText::kBeforeData[] = ${beforeLiteral};
 const char StepPageText::kAfterData[] = ${afterLiteral};
 ")
+endif()
 file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.new")

@@ -123,9 +123,18 @@ const StepDrawing = (function () {
     byId(`drawing-${p}`).setAttribute("viewBox", `-1 -1 ${width} ${height}`);
   }
 
-  function cardItem() {
+  // A list with data-choose holds buttons that choose a card by its
+  // position; they can be pressed while data-choose is "open".
+  function cardItem(list, index) {
     const item = document.createElement("li");
     item.className = "card";
+    if (list.dataset.choose) {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.dataset.position = String(index + 1);
+      button.disabled = list.dataset.choose !== "open";
+      item.append(button);
+    }
     return item;
   }
 
@@ -135,12 +144,13 @@ const StepDrawing = (function () {
       list.lastElementChild.remove();
     }
     cells.forEach(([card, text, classes], index) => {
-      const item = list.children[index] || list.appendChild(cardItem());
+      const item = list.children[index] || list.appendChild(cardItem(list, index));
       if (item.dataset.card !== card) {
         item.dataset.card = card;
       }
-      if (item.textContent !== text) {
-        item.textContent = text;
+      const label = item.firstElementChild || item;
+      if (label.textContent !== text) {
+        label.textContent = text;
       }
       const className = `card ${classes}`.trim();
       if (item.className !== className) {

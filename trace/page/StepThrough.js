@@ -1,8 +1,8 @@
 "use strict";
 
 // Moving through the steps: keys, buttons, the slider, a click on a line and
-// the address. Steps may arrive one at a time (`StepThrough.append`), as a
-// game prints them, or all at once from the page's own data.
+// the address. Steps come all at once from the page's own data, or as a
+// game prints them (`StepThrough.update` with the steps so far).
 const StepThrough = (function () {
   const byId = (id) => document.getElementById(id);
   const traceList = byId("trace");
@@ -37,6 +37,47 @@ const StepThrough = (function () {
     return isEnd(step) ? "(the input ended here)" : step.t;
   }
 
+  function lastLineBefore(count) {
+    const printed = steps.slice(0, count).filter((step) => !isEnd(step));
+    return printed.length ? lastLineOf(printed[printed.length - 1]) : 0;
+  }
+
+  // Keeps the first `count` steps.
+  function truncate(count) {
+    steps.length = Math.min(steps.length, count);
+    models.length = steps.length;
+    sentences.length = steps.length;
+    lineElements.splice(steps.length).forEach((item) => item.remove());
+    lastLine = lastLineBefore(steps.length);
+    slider.max = String(Math.max(0, steps.length - 1));
+    if (shownIndex >= steps.length) {
+      shownIndex = -1;
+      go(steps.length - 1);
+    }
+    if (steps.length === 0) {
+      StepDrawing.draw(StepModel.empty());
+      description.textContent = "";
+      position.textContent = "";
+    }
+  }
+
+  // The steps so far, of which those shown before may have changed at the
+  // end: a run of rejections grows.
+  function update(stepsSoFar) {
+    let same = 0;
+    while (same < steps.length && same < stepsSoFar.length &&
+           JSON.stringify(steps[same]) === JSON.stringify(stepsSoFar[same])) {
+      same += 1;
+    }
+    const shown = shownIndex;
+    truncate(same);
+    stepsSoFar.slice(same).forEach(append);
+    if (shown >= same && shown < steps.length) {
+      shownIndex = -1;
+      go(shown);
+    }
+  }
+
   function append(step) {
     const before = models.length ? models[models.length - 1] : StepModel.empty();
     steps.push(step);
@@ -67,8 +108,16 @@ const StepThrough = (function () {
       `${step.l} of ${lastLine}`;
   }
 
+  // The address may say more than the line: the page that plays the game
+  // keeps its seed there too.
+  function addressParts() {
+    return new URLSearchParams(window.location.hash.slice(1));
+  }
+
   function addressOf(index) {
-    return isEnd(steps[index]) ? "#line=end" : `#line=${steps[index].l}`;
+    const parts = addressParts();
+    parts.set("line", isEnd(steps[index]) ? "end" : String(steps[index].l));
+    return `#${parts}`;
   }
 
   // The address names the line shown. Browsers refuse to have it rewritten
@@ -78,6 +127,9 @@ const StepThrough = (function () {
   function showAddress() {
     window.clearTimeout(addressTimer);
     addressTimer = 0;
+    if (shownIndex < 0) {
+      return;
+    }
     const address = addressOf(shownIndex);
     if (window.location.hash !== address) {
       try {
@@ -153,11 +205,11 @@ const StepThrough = (function () {
   }
 
   function indexInAddress() {
-    if (window.location.hash === "#line=end") {
+    const line = addressParts().get("line");
+    if (line === "end") {
       return steps.length - 1;
     }
-    const found = /^#line=(-?\d+)$/.exec(window.location.hash);
-    return indexOfLine(found ? Number(found[1]) : 1);
+    return indexOfLine(/^-?\d+$/.test(line) ? Number(line) : 1);
   }
 
   function goToEvent(matches, direction) {
@@ -168,6 +220,13 @@ const StepThrough = (function () {
       }
     }
   }
+
+  // Told of every move the reader makes, as against the page's own.
+  const userMoveListeners = [];
+  const byUser = (move) => (...values) => {
+    userMoveListeners.forEach((listener) => listener());
+    move(...values);
+  };
 
   const isPush = (step) => step.k === "push";
   const isDraw = (step) => step.k === "drawTop";
@@ -183,15 +242,15 @@ const StepThrough = (function () {
     "previous-stage": () => goToEvent(StepModel.isStage, -1),
     "next-stage": () => goToEvent(StepModel.isStage, 1),
   };
-  Object.entries(moves).forEach(([id, move]) => byId(id).addEventListener("click", move));
+  Object.entries(moves).forEach(([id, move]) => byId(id).addEventListener("click", byUser(move)));
 
-  slider.addEventListener("input", () => go(Number(slider.value)));
-  traceList.addEventListener("click", (event) => {
+  slider.addEventListener("input", byUser(() => go(Number(slider.value))));
+  traceList.addEventListener("click", byUser((event) => {
     const item = event.target.closest("li");
     if (item) {
       go(Number(item.dataset.index), false);
     }
-  });
+  }));
   document.addEventListener("keydown", (event) => {
     if (event.target === slider || event.target.tagName === "INPUT" ||
         event.altKey || event.ctrlKey || event.metaKey) {
@@ -200,13 +259,15 @@ const StepThrough = (function () {
     const keys = {ArrowRight: moves.next, ArrowLeft: moves.previous, Home: moves.first, End: moves.last};
     if (keys[event.key]) {
       event.preventDefault();
-      keys[event.key]();
+      byUser(keys[event.key])();
     }
   });
   // An address naming no line is put right at once.
   window.addEventListener("hashchange", () => {
-    go(indexInAddress());
-    showAddress();
+    if (steps.length > 0) {
+      byUser(go)(indexInAddress());
+      showAddress();
+    }
   });
 
   const data = byId("trace-data");
@@ -216,5 +277,12 @@ const StepThrough = (function () {
     showAddress();
   }
 
-  return {append, go, shownIndex: () => shownIndex, count: () => steps.length};
+  return {
+    update,
+    go,
+    indexInAddress,
+    onUserMove: (listener) => userMoveListeners.push(listener),
+    shownIndex: () => shownIndex,
+    count: () => steps.length,
+  };
 }());

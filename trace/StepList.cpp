@@ -1,0 +1,149 @@
+#include "StepList.h"
+
+namespace {
+
+using Kind = TraceStep::Kind;
+
+const char* kindName(Kind kind) {
+    switch (kind) {
+        case Kind::kStartUp:
+            return "startUp";
+        case Kind::kCardMade:
+            return "cardMade";
+        case Kind::kHandSlotMade:
+            return "handSlotMade";
+        case Kind::kSetCardListed:
+            return "setCardListed";
+        case Kind::kBlank:
+            return "blank";
+        case Kind::kListingHeading:
+            return "listingHeading";
+        case Kind::kListingRow:
+            return "listingRow";
+        case Kind::kPush:
+            return "push";
+        case Kind::kPushesDone:
+            return "pushesDone";
+        case Kind::kDrawTop:
+            return "drawTop";
+        case Kind::kDrawBelow:
+            return "drawBelow";
+        case Kind::kCopiedOut:
+            return "copiedOut";
+        case Kind::kCopyReturned:
+            return "copyReturned";
+        case Kind::kDrawsDone:
+            return "drawsDone";
+        case Kind::kHandHeading:
+            return "handHeading";
+        case Kind::kHandLabel:
+            return "handLabel";
+        case Kind::kHandRow:
+            return "handRow";
+        case Kind::kPrompt:
+            return "prompt";
+        case Kind::kPositions:
+            return "positions";
+        case Kind::kRejection:
+            return "rejections";
+        case Kind::kChose:
+            return "chose";
+        case Kind::kResult:
+            return "result";
+    }
+    return "";
+}
+
+std::string field(const char* name, const std::string& jsonValue) {
+    return std::string(",\"") + name + "\":" + jsonValue;
+}
+
+}  // namespace
+
+std::string StepList::quoted(const std::string& text) {
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string result = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            result += '\\';
+            result += c;
+        } else if (byte < 0x20 || c == '<' || c == '>' || c == '&') {
+            result += std::string("\\u00") + kHex[byte >> 4] + kHex[byte & 15];
+        } else {
+            result += c;
+        }
+    }
+    return result + "\"";
+}
+
+StepList::StepList(const AnnotatedText& text) : m_text(text) {}
+
+void StepList::add(const std::string& line, const TraceStep& step) {
+    ++m_lineNumber;
+    const bool answersARejection = step.kind == Kind::kPositions && step.index > 0;
+    if (step.kind == Kind::kRejection || answersARejection) {
+        if (m_rejectingPlayer != step.player) {
+            closeRejections();
+            m_rejectingPlayer = step.player;
+            m_rejectionsFrom = m_lineNumber;
+            m_rejectionText = m_text.inUtf8(line);
+        }
+        if (answersARejection) {
+            m_positionsText = m_text.inUtf8(line);
+            m_rejections = step.index;
+        }
+        ++m_rejectionLines;
+        return;
+    }
+    closeRejections();
+    std::string json =
+        "{\"l\":" + std::to_string(m_lineNumber) + field("k", quoted(kindName(step.kind))) +
+        field("t", quoted(m_text.inUtf8(line))) + field("p", std::to_string(step.player)) +
+        field("i", std::to_string(step.index));
+    if (step.card.number != 0) {
+        json += field("c", quoted(step.card.name()));
+    }
+    if (!step.cards.empty()) {
+        std::string cards;
+        for (const CardCell& card : step.cards) {
+            cards += (cards.empty() ? "" : ",") + quoted(card.name());
+        }
+        json += field("cs", "[" + cards + "]");
+    }
+    if (!step.pointer.empty()) {
+        json += field("a", quoted(step.pointer)) + field("b", quoted(step.below));
+    }
+    if (step.kind == Kind::kResult) {
+        json += field("r", "[" + std::to_string(step.numbers[0]) + "," +
+                               std::to_string(step.numbers[1]) + "]") +
+                field("f", std::to_string(step.firstAttacker));
+    }
+    m_steps += (m_steps.empty() ? "" : ",\n") + json + "}";
+}
+
+void StepList::closeRejections() {
+    if (m_rejectingPlayer == 0) {
+        return;
+    }
+    m_steps += (m_steps.empty() ? "" : ",\n") + std::string("{\"l\":") +
+               std::to_string(m_rejectionsFrom) + field("n", std::to_string(m_rejectionLines)) +
+               field("k", quoted("rejections")) + field("t", quoted(m_rejectionText)) +
+               field("t2", quoted(m_positionsText)) +
+               field("p", std::to_string(m_rejectingPlayer)) +
+               field("count", std::to_string(m_rejections)) + "}";
+    m_rejectingPlayer = 0;
+    m_rejectionLines = 0;
+    m_rejections = 0;
+}
+
+std::string StepList::json(const TraceSummary& summary) {
+    closeRejections();
+    std::string steps = m_steps;
+    if (summary.endedBeforePlayer != 0) {
+        // It stands for no line of its own.
+        steps += (steps.empty() ? "" : ",\n") + std::string("{\"k\":") + quoted("inputEnded") +
+                 field("p", std::to_string(summary.endedBeforePlayer)) + "}";
+    }
+    return "[\n" + steps + "\n]";
+}

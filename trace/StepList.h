@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "AnnotatedText.h"
+#include "TraceStep.h"
+
+// The steps of a checked trace as the step-through view reads them: a JSON
+// array with one object per line, its text in UTF-8 with each pointer named
+// and what it did. A run of rejected words is one step, so the list stays
+// small however many there were. A run whose input ended before a player
+// chose ends with a step of its own that says so.
+class StepList {
+public:
+    explicit StepList(const AnnotatedText& text);
+
+    void add(const std::string& line, const TraceStep& step);
+    // The steps so far; closes an open run of rejections.
+    std::string json(const TraceSummary& summary);
+
+    // A JSON string that is safe inside a script element: no "<", ">" or
+    // "&" stands in it as itself.
+    static std::string quoted(const std::string& text);
+
+private:
+    void closeRejections();
+
+    const AnnotatedText& m_text;
+    std::string m_steps;
+    std::int64_t m_lineNumber = 0;
+    // The open run of rejections: its player, first line, lines and count.
+    int m_rejectingPlayer = 0;
+    std::int64_t m_rejectionsFrom = 0;
+    std::int64_t m_rejectionLines = 0;
+    int m_rejections = 0;
+    std::string m_rejectionText;
+    std::string m_positionsText;
+};
