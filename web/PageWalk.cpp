@@ -1,0 +1,58 @@
+// The trace reader's walk, called by the page that plays the game: the
+// steps of what the game has printed so far, as the step-through view reads
+// them. The page calls it whenever the game waits for input and once the
+// game has ended.
+
+#include <emscripten/emscripten.h>
+
+#include <sstream>
+#include <string>
+
+#include "AnnotatedText.h"
+#include "StepList.h"
+#include "TraceChecker.h"
+
+namespace {
+
+const char* verdictName(TraceVerdict::Status status) {
+    switch (status) {
+        case TraceVerdict::Status::kConsistent:
+            return "consistent";
+        case TraceVerdict::Status::kInconsistent:
+            return "inconsistent";
+        case TraceVerdict::Status::kNotATrace:
+            return "not a trace";
+        case TraceVerdict::Status::kStopped:
+            break;
+    }
+    return "stopped";
+}
+
+}  // namespace
+
+// `output`: the game's standard output so far, `length` bytes; `ended`:
+// whether the game has ended, so that an input that ended gets its step.
+// Answers {"verdict", "line", "message", "steps"}, valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cardgame_walk(const char* output, int length,
+                                                          int ended) {
+    static std::string answer;
+    std::istringstream in(std::string(output, static_cast<std::size_t>(length)));
+    std::ostringstream unused;
+    TraceChecker checker;
+    const AnnotatedText text(checker, unused);
+    StepList steps(text);
+    checker.observeLines([&steps](const std::string& line, const TraceStep& step) {
+        steps.add(line, step);
+        return true;
+    });
+    TraceVerdict verdict = checker.check(in);
+    if (ended == 0) {
+        // A game waiting for input is no game whose input ended.
+        verdict.summary.endedBeforePlayer = 0;
+    }
+    answer = std::string("{\"verdict\":") + StepList::quoted(verdictName(verdict.status)) +
+             ",\"line\":" + std::to_string(verdict.line) +
+             ",\"message\":" + StepList::quoted(verdict.message) +
+             ",\"steps\":" + steps.json(verdict.summary) + "}";
+    return answer.c_str();
+}

@@ -1,0 +1,318 @@
+"use strict";
+
+// Plays the game in the page: the program itself, compiled to WebAssembly,
+// reads what the player types or clicks as its standard input, and each
+// time it waits or ends, the trace reader's walk (the same module, another
+// instance) turns what it printed so far into steps for the step-through
+// view, which then steps along them.
+const CardGame = (function () {
+  const byId = (id) => document.getElementById(id);
+  const game = byId("game");
+  const seedField = byId("seed");
+  const inputField = byId("input");
+  const endButton = byId("end-input");
+  const followButton = byId("follow");
+  const saveButton = byId("save");
+  const status = byId("status");
+  const note = byId("game-note");
+  const stderr = byId("stderr");
+  const hands = [byId("hand-1"), byId("hand-2")];
+
+  const stepEvery = 25;
+  const largestSeed = 18446744073709551615n;
+
+  const wasmBytes = Uint8Array.from(atob(byId("game-wasm").textContent.trim()), (c) => c.charCodeAt(0));
+  const compiled = WebAssembly.compile(wasmBytes);
+
+  // An instance of the module; `streams` takes its standard streams.
+  function instance(streams) {
+    return createCardGame(Object.assign({
+      instantiateWasm(imports, receive) {
+        compiled
+          .then((module) => WebAssembly.instantiate(module, imports).then((made) => receive(made, module)))
+          .catch(failed);
+        return {};
+      },
+      // Where the game's data lands depends on its environment: pinned, it
+      // lands at the same addresses whatever the browser's language.
+      preRun: [(module) => {
+        module.ENV.LANG = "C.UTF-8";
+        module.ENV._ = "./cardgame";
+      }],
+    }, streams));
+  }
+
+  function failed(error) {
+    game.dataset.state = "failed";
+    note.textContent = `The game could not run here: ${error}`;
+  }
+
+  function concat(chunks) {
+    const joined = new Uint8Array(chunks.reduce((length, chunk) => length + chunk.length, 0));
+    let at = 0;
+    chunks.forEach((chunk) => {
+      joined.set(chunk, at);
+      at += chunk.length;
+    });
+    return joined;
+  }
+
+  // The reader's walk over the bytes printed so far.
+  const walker = instance({});
+  function walk(bytes, ended) {
+    return walker.then((module) => {
+      const at = module._malloc(Math.max(1, bytes.length));
+      module.HEAPU8.set(bytes, at);
+      const answer = JSON.parse(module.UTF8ToString(module._cardgame_walk(at, bytes.length, ended ? 1 : 0)));
+      module._free(at);
+      return answer;
+    });
+  }
+
+  // One game: its output, its input not yet read, and the read waiting.
+  let run = null;
+
+  function setChoosable(player) {
+    hands.forEach((hand, index) => {
+      hand.dataset.choose = player === index + 1 ? "open" : "closed";
+      hand.querySelectorAll("button").forEach((button) => {
+        button.disabled = hand.dataset.choose !== "open";
+      });
+    });
+  }
+
+  function setInputOpen(open) {
+    inputField.disabled = !open;
+    endButton.disabled = !open;
+  }
+
+  // The player the game asks: the one its last line is about.
+  function playerAsked(steps) {
+    const last = steps[steps.length - 1];
+    return last && (last.k === "positions" || last.k === "rejections") ? last.p : 0;
+  }
+
+  function show(current, ended) {
+    const bytes = concat(current.output);
+    return walk(bytes, ended).then((answer) => {
+      if (current !== run) {
+        return;
+      }
+      StepThrough.update(answer.steps);
+      if (answer.verdict !== "consistent") {
+        note.textContent = `The trace reader stopped at line ${answer.line}: ${answer.message}`;
+      } else if (!ended) {
+        const player = playerAsked(answer.steps);
+        setChoosable(player);
+        note.textContent = `The game waits for player ${player} to choose: click a card of player ${player}'s hand, or type a position and press Enter.`;
+      }
+      follow();
+    });
+  }
+
+  function deliverWaiting(current) {
+    const waiting = current.waiting;
+    if (!waiting || (current.input.length === 0 && !current.inputEnded)) {
+      return;
+    }
+    current.waiting = null;
+    const bytes = current.input.subarray(0, waiting.room);
+    current.input = current.input.subarray(bytes.length);
+    game.dataset.state = "running";
+    setChoosable(0);
+    waiting.deliver(bytes);
+  }
+
+  function send(bytes) {
+    if (!run || run.inputEnded || game.dataset.state === "ended") {
+      return;
+    }
+    run.input = concat([run.input, bytes]);
+    following = true;
+    showFollowing();
+    deliverWaiting(run);
+  }
+
+  function endInput() {
+    if (!run || run.inputEnded) {
+      return;
+    }
+    run.inputEnded = true;
+    setInputOpen(false);
+    deliverWaiting(run);
+  }
+
+  function finish(current, exitStatus) {
+    if (current !== run) {
+      return;
+    }
+    game.dataset.state = "ended";
+    setChoosable(0);
+    setInputOpen(false);
+    status.dataset.status = String(exitStatus);
+    status.textContent = `Exit status ${exitStatus}`;
+    note.textContent = `The game has ended with exit status ${exitStatus}.`;
+    show(current, true);
+  }
+
+  function argumentsAt(module, args) {
+    const encoder = new TextEncoder();
+    const argv = module._malloc(4 * (args.length + 1));
+    args.forEach((argument, index) => {
+      const bytes = encoder.encode(`${argument}\0`);
+      const at = module._malloc(bytes.length);
+      module.HEAPU8.set(bytes, at);
+      module.HEAPU32[(argv >> 2) + index] = at;
+    });
+    module.HEAPU32[(argv >> 2) + args.length] = 0;
+    return argv;
+  }
+
+  function deal(seed) {
+    const current = {output: [], errors: [], input: new Uint8Array(0), inputEnded: false, waiting: null};
+    run = current;
+    game.dataset.state = "running";
+    delete status.dataset.status;
+    status.textContent = "";
+    stderr.hidden = true;
+    stderr.textContent = "";
+    note.textContent = "Dealing…";
+    byId("seed-command").textContent = `cardgame --seed ${seed}`;
+    StepThrough.update([]);
+    following = true;
+    showFollowing();
+    setChoosable(0);
+    setInputOpen(true);
+    saveButton.disabled = false;
+    const errorText = new TextDecoder("euc-kr");
+    instance({
+      gameOutput(fd, bytes) {
+        if (fd === 1) {
+          current.output.push(bytes);
+        } else {
+          current.errors.push(bytes);
+          stderr.textContent = `Standard error: ${errorText.decode(concat(current.errors))}`;
+          stderr.hidden = false;
+        }
+      },
+      gameInput(room, deliver) {
+        current.waiting = {room, deliver};
+        if (current.input.length === 0 && !current.inputEnded) {
+          game.dataset.state = "waiting";
+          show(current, false);
+        }
+        deliverWaiting(current);
+      },
+    }).then((module) => {
+      const args = ["./cardgame", "--seed", seed];
+      return module.ccall("main", "number", ["number", "number"], [args.length, argumentsAt(module, args)], {async: true});
+    }).then((exitStatus) => finish(current, exitStatus), failed);
+  }
+
+  // Stepping along what has been printed, a line at a time, until the
+  // reader moves for themselves.
+  let following = true;
+  let followTimer = 0;
+  function showFollowing() {
+    followButton.setAttribute("aria-pressed", String(following));
+  }
+
+  function follow() {
+    if (followTimer !== 0 || !following) {
+      return;
+    }
+    followTimer = window.setTimeout(() => {
+      followTimer = 0;
+      if (following && StepThrough.shownIndex() < StepThrough.count() - 1) {
+        StepThrough.go(StepThrough.shownIndex() + 1);
+        follow();
+      }
+    }, StepThrough.shownIndex() < 0 ? 0 : stepEvery);
+  }
+
+  StepThrough.onUserMove(() => {
+    following = false;
+    showFollowing();
+  });
+  followButton.addEventListener("click", () => {
+    following = !following;
+    showFollowing();
+    follow();
+  });
+
+  inputField.addEventListener("keydown", (event) => {
+    if (event.key === "Enter") {
+      event.preventDefault();
+      send(new TextEncoder().encode(`${inputField.value}\n`));
+      inputField.value = "";
+    } else if (event.key === "d" && event.ctrlKey) {
+      // As at a terminal: what is typed goes without a line end, and the
+      // input ends.
+      event.preventDefault();
+      send(new TextEncoder().encode(inputField.value));
+      inputField.value = "";
+      endInput();
+    }
+  });
+  endButton.addEventListener("click", endInput);
+  hands.forEach((hand) => hand.addEventListener("click", (event) => {
+    const button = event.target.closest("button[data-position]");
+    if (button && !button.disabled) {
+      send(new TextEncoder().encode(`${button.dataset.position}\n`));
+    }
+  }));
+
+  saveButton.addEventListener("click", () => {
+    if (!run) {
+      return;
+    }
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([concat(run.output)], {type: "application/octet-stream"}));
+    link.download = `cardgame-seed-${seedField.value}.txt`;
+    link.click();
+    window.setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  });
+
+  // A seed as the program takes it: decimal digits only, at most 2^64 - 1.
+  function validSeed(text) {
+    return /^\d{1,20}$/.test(text) && BigInt(text) <= largestSeed;
+  }
+
+  function seedInAddress() {
+    const seed = new URLSearchParams(window.location.hash.slice(1)).get("seed");
+    return seed !== null && validSeed(seed) ? seed : null;
+  }
+
+  function dealFromField() {
+    const seed = seedField.value.trim();
+    if (!validSeed(seed)) {
+      note.textContent = "A seed is a whole number from 0 to 18446744073709551615.";
+      seedField.focus();
+      return;
+    }
+    const parts = new URLSearchParams(window.location.hash.slice(1));
+    parts.set("seed", seed);
+    parts.delete("line");
+    window.history.replaceState(null, "", `#${parts}`);
+    deal(seed);
+  }
+
+  byId("deal").addEventListener("click", dealFromField);
+  seedField.addEventListener("keydown", (event) => {
+    if (event.key === "Enter") {
+      dealFromField();
+    }
+  });
+  window.addEventListener("hashchange", () => {
+    const seed = seedInAddress();
+    if (seed !== null && seed !== seedField.value) {
+      seedField.value = seed;
+      deal(seed);
+    }
+  });
+
+  seedField.value = seedInAddress() ?? String(Math.floor(Date.now() / 1000));
+  deal(seedField.value);
+
+  return {send, endInput};
+}());
