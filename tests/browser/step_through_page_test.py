@@ -9,24 +9,17 @@ Selenium is missing; in CI (CI=true) that is a failure instead.
 """
 import json
 import os
-import shutil
-import signal
-import socket
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
+from browser_session import NARROW, WIDE, BrowserTestCase, main
 from trace_model import TraceModel
 
-MARKER = "SKIPPED, NOT AVAILABLE HERE:"
-CHROMIUM = "/usr/bin/chromium"
-CHROMEDRIVER = "/usr/bin/chromedriver"
 GAME, TRACE_TOOL = sys.argv[1:3] if len(sys.argv) >= 3 else ("", "")
 # WebDriver's codes for the keys a learner presses.
 TAB, HOME, END, LEFT, RIGHT = "\ue004", "\ue011", "\ue010", "\ue012", "\ue014"
-WIDE, NARROW = (1280, 800), (400, 800)
 BUTTONS = ["first", "previous", "next", "last"] + [
     f"{direction}-{kind}" for kind in ("push", "draw", "stage") for direction in ("previous", "next")]
 
@@ -40,193 +33,11 @@ RUNS = {
     "ended-after-rejections": (["--seed", "5"], "x y\n", 1),
 }
 
-# Reads what the page shows once the moves so far have been drawn and
-# scrolled: every hook a test or a learner relies on, and which of the
-# things that must be on screen are not.
-READ_STATE = """
-const [move, done] = arguments;
-const read = () => requestAnimationFrame(() => {
-  const byId = (id) => document.getElementById(id);
-  const children = (id) => Array.from(byId(id).children);
-  const player = (p) => ({
-    stack: children(`stack-${p}`).map((e) => [e.dataset.address, e.dataset.card]),
-    arrows: Object.fromEntries(Array.from(byId(`player-${p}`).querySelectorAll(".arrow"))
-      .map((e) => [e.dataset.from, e.dataset.to])),
-    hand: children(`hand-${p}`).map((e) => e.dataset.card),
-    chosen: children(`hand-${p}`).flatMap((e, slot) => e.classList.contains("chosen") ? [slot] : []),
-    set: children(`set-${p}`).map((e) => [e.dataset.card, e.classList.contains("freed")]),
-    setNote: byId(`set-note-${p}`).textContent,
-    draw: children(`draw-${p}`).map((e) => `${e.dataset.part}: ${e.textContent}`),
-  });
-  const describe = (e) => {
-    const how = e.classList.contains("changed") ? "changed" : "unprinted";
-    const dialogue = e.closest("#dialogue");
-    if (dialogue) {
-      return `dialogue ${Array.from(dialogue.children).indexOf(e)} ${how}`;
-    }
-    const p = e.closest(".player").id.slice(-1);
-    const parent = e.parentElement;
-    let what = "?";
-    if (e.classList.contains("node")) what = `node ${e.dataset.address}`;
-    else if (e.classList.contains("arrow")) what = `arrow ${e.dataset.from}`;
-    else if (e.classList.contains("null-mark")) what = "null";
-    else if (e.id.startsWith("set-note")) what = "set-note";
-    else if (parent.id.startsWith("set-")) what = `set ${Array.from(parent.children).indexOf(e)}`;
-    else if (parent.id.startsWith("hand-")) what = `hand ${Array.from(parent.children).indexOf(e)}`;
-    else if (parent.id.startsWith("draw-")) what = `draw ${e.dataset.part}`;
-    return `${p} ${what} ${how}`;
-  };
-  // On screen: inside the window and inside every pane that clips it.
-  const offScreen = (e) => {
-    const box = e.getBoundingClientRect();
-    if (box.width === 0 && box.height === 0) return true;
-    const inside = (outer) => box.top >= outer.top - 1 && box.bottom <= outer.bottom + 1 &&
-      box.left >= outer.left - 1 && box.right <= outer.right + 1;
-    if (!inside({top: 0, left: 0, bottom: innerHeight, right: innerWidth})) return true;
-    for (let up = e.parentElement; up; up = up.parentElement) {
-      const style = getComputedStyle(up);
-      if (style.overflowY !== "visible" || style.overflowX !== "visible") {
-        const pane = up.getBoundingClientRect();
-        const vertical = box.top >= pane.top - 1 && box.bottom <= pane.bottom + 1;
-        if (!vertical) return true;
-      }
-    }
-    return false;
-  };
-  const current = document.querySelector('#trace [aria-current="step"]');
-  const marked = Array.from(document.querySelectorAll(
-    "#state .changed, #state .unprinted, #dialogue .changed, #dialogue .unprinted"));
-  const mustShow = [current, byId("step-description")].concat(marked);
-  done({
-    players: {1: player(1), 2: player(2)},
-    dialogue: children("dialogue").map((e) => e.textContent),
-    line: current ? current.dataset.line : null,
-    currentCount: document.querySelectorAll('[aria-current="step"]').length,
-    position: byId("position").textContent,
-    slider: byId("slider").value,
-    hash: location.hash,
-    description: byId("step-description").textContent,
-    marks: marked.map(describe).sort(),
-    offScreen: mustShow.filter(offScreen).map((e) => e.dataset.line || e.id || describe(e)),
-  });
-});
-if (move.key) {
-  document.body.dispatchEvent(new KeyboardEvent("keydown", {key: move.key, bubbles: true}));
-}
-if (move.address) {
-  addEventListener("hashchange", read, {once: true});
-  location.hash = move.address;
-} else {
-  read();
-}
-"""
-
-
-def missing_tools():
-    missing = [path for path in (CHROMIUM, CHROMEDRIVER) if not os.path.exists(path)]
-    try:
-        import selenium  # noqa: F401
-    except ImportError:
-        missing.append("python3-selenium")
-    return missing
-
-
-def expected_arrows(stack):
-    """m_top to the top card, each card's nodeNext to the one below, the
-    last to 0."""
-    addresses = [address for address, _ in stack]
-    arrows = {"m_top": addresses[0] if addresses else "0"}
-    for at, address in enumerate(addresses):
-        arrows[address] = addresses[at + 1] if at + 1 < len(addresses) else "0"
-    return arrows
-
-
-def session_alive(session):
-    """Whether a process of `session` is still running (zombies aside)."""
-    for entry in os.listdir("/proc"):
-        try:
-            with open(f"/proc/{entry}/stat") as stat:
-                state, _, _, of_session = stat.read().rsplit(")", 1)[1].split()[:4]
-        except (OSError, ValueError):
-            continue
-        if int(of_session) == session and state != "Z":
-            return True
-    return False
-
-
-def free_loopback_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-def start_browser(test_class, folder):
-    """Headless Chromium and its driver, which talk over the loopback
-    address only: the driver would look up "localhost" for a browser it
-    started itself, so the test starts the browser and has the driver attach
-    to it, and a machine without a name for it (no /etc/hosts) runs the
-    tests too. Both are ended at the class's cleanup; the browser keeps its
-    profile and its temporary files in `folder`."""
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
-    from selenium.webdriver.common import utils
-
-    class LoopbackService(Service):
-        @property
-        def service_url(self):
-            return f"http://127.0.0.1:{self.port}"
-
-        def is_connectable(self):
-            return utils.is_connectable(self.port, "127.0.0.1")
-
-    debugging = free_loopback_port()
-    browser = subprocess.Popen(
-        [CHROMIUM, "--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-         "--disable-background-networking", "--disable-component-update", "--disable-sync",
-         "--lang=en-US", f"--window-size={WIDE[0]},{WIDE[1]}",
-         "--user-data-dir=" + os.path.join(folder, "profile"),
-         # Opening every line by its address changes it hundreds of times
-         # in seconds, which Chromium would otherwise ignore.
-         "--disable-ipc-flooding-protection",
-         f"--remote-debugging-port={debugging}", "about:blank"],
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True,
-        env=dict(os.environ, TMPDIR=folder))
-
-    def end_browser():
-        # Its helper processes too, before its profile is removed.
-        os.killpg(browser.pid, signal.SIGKILL)
-        browser.wait(timeout=30)
-        for _ in range(50):
-            if not session_alive(browser.pid):
-                break
-            time.sleep(0.1)
-
-    test_class.addClassCleanup(end_browser)
-    deadline = time.monotonic() + 30
-    while not utils.is_connectable(debugging, "127.0.0.1"):
-        if browser.poll() is not None or time.monotonic() > deadline:
-            raise RuntimeError("Chromium did not start")
-        time.sleep(0.1)
-    options = webdriver.ChromeOptions()
-    options.debugger_address = f"127.0.0.1:{debugging}"
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    driver = webdriver.Chrome(service=LoopbackService(CHROMEDRIVER, port=free_loopback_port()),
-                              options=options)
-    test_class.addClassCleanup(driver.quit)
-    return driver
-
-
-class PageTestCase(unittest.TestCase):
+class PageTestCase(BrowserTestCase):
     @classmethod
     def setUpClass(cls):
-        # Registered first, so that a browser that fails to start still
-        # leaves nothing behind.
-        folder = tempfile.mkdtemp(prefix="cardgame_", dir=os.environ.get("TEST_TMPDIR") or None)
-        cls.addClassCleanup(shutil.rmtree, folder, ignore_errors=True)
-        cls.folder = folder
+        super().setUpClass()
         cls.pages, cls.traces, cls.models = {}, {}, {}
-        cls.driver = start_browser(cls, folder)
-        cls.driver.set_script_timeout(20)
 
     @staticmethod
     def run_game(arguments, words):
@@ -260,33 +71,12 @@ class PageTestCase(unittest.TestCase):
         self.page(name)
         return self.traces[name]
 
-    def tearDown(self):
-        self.set_size(WIDE)
-
-    def set_size(self, size, dark=False):
-        width, height = size
-        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                                    {"width": width, "height": height, "deviceScaleFactor": 1,
-                                     "mobile": width < 600})
-        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [
-            {"name": "prefers-color-scheme", "value": "dark" if dark else "light"}]})
-
     def open(self, name, address=""):
         # Only a new document reads the address afresh: the same page with
         # another address would just move.
         self.driver.get("about:blank")
         self.driver.get("file://" + self.page(name) + address)
         self.driver.get_log("browser")
-
-
-    def by_id(self, element_id):
-        from selenium.webdriver.common.by import By
-        return self.driver.find_element(By.ID, element_id)
-
-    def state(self, key=None, address=None):
-        """What the page shows, after the learner presses `key` or edits the
-        address, if either is given."""
-        return self.driver.execute_async_script(READ_STATE, {"key": key, "address": address})
 
     def press(self, key, times=1):
         from selenium.webdriver.common.action_chains import ActionChains
@@ -300,10 +90,6 @@ class PageTestCase(unittest.TestCase):
         from selenium.webdriver.support.ui import WebDriverWait
         WebDriverWait(self.driver, 2).until(lambda driver: driver.execute_script(
             "return location.hash") == address)
-
-    def assert_no_console_errors(self):
-        errors = [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
-        self.assertEqual(errors, [])
 
     @staticmethod
     def line_label(step):
@@ -321,26 +107,8 @@ class PageTestCase(unittest.TestCase):
     def assert_shows(self, name, index, shown, where):
         """Everything the page shows at step `index` of run `name`."""
         step = self.model(name).steps[index]
-        self.assertEqual(shown["line"], self.line_label(step), where)
-        self.assertEqual(shown["currentCount"], 1, where)
-        self.assertEqual(shown["position"], self.position_of(name, step), where)
-        self.assertEqual(shown["slider"], str(index), where)
-        self.assertEqual(shown["description"], step.sentence, where)
-        self.assertEqual(shown["marks"], sorted(step.marks), where)
-        self.assertEqual(shown["dialogue"], step.dialogue, where)
-        for p in (1, 2):
-            player, model = shown["players"][str(p)], step.players[p]
-            self.assertEqual([tuple(box) for box in player["stack"]], model.stack,
-                             f"{where}: player {p}'s stack")
-            self.assertEqual(player["arrows"], expected_arrows(model.stack),
-                             f"{where}: player {p}'s arrows")
-            self.assertEqual(player["hand"], model.hand, f"{where}: player {p}'s hand")
-            self.assertEqual(player["chosen"], getattr(model, "chosen", []),
-                             f"{where}: player {p}'s chosen cards")
-            self.assertEqual([tuple(cell) for cell in player["set"]],
-                             [tuple(cell) for cell in model.set], f"{where}: player {p}'s set")
-            self.assertEqual(player["setNote"], model.set_note, f"{where}: player {p}'s set note")
-            self.assertEqual(player["draw"], model.draw, f"{where}: player {p}'s draw")
+        self.assert_shows_step(step, index, self.line_label(step), self.position_of(name, step),
+                               shown, where)
 
 
 class EveryStepTest(PageTestCase):
@@ -631,12 +399,4 @@ class ReadingTest(PageTestCase):
 
 
 if __name__ == "__main__":
-    missing = missing_tools()
-    if missing:
-        if os.environ.get("CI") == "true":
-            print("missing in CI: " + ", ".join(missing), file=sys.stderr)
-            sys.exit(1)
-        print(f"{MARKER} {', '.join(missing)} (apt-get install chromium chromium-driver "
-              "python3-selenium)")
-        sys.exit(0)
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    main(lambda: unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2))

@@ -72,9 +72,9 @@ const StepThrough = (function () {
     const shown = shownIndex;
     truncate(same);
     stepsSoFar.slice(same).forEach(append);
-    if (shown >= same && shown < steps.length) {
-      shownIndex = -1;
-      go(shown);
+    // A step shown that changed is shown anew.
+    if (shown >= same) {
+      go(Math.min(shown, steps.length - 1));
     }
   }
 
