@@ -101,7 +101,7 @@ const CardGame = (function () {
       StepThrough.update(answer.steps);
       if (answer.verdict !== "consistent") {
         note.textContent = `The trace reader stopped at line ${answer.line}: ${answer.message}`;
-      } else if (!ended) {
+      } else if (!ended && current.waiting) {
         const player = playerAsked(answer.steps);
         setChoosable(player);
         note.textContent = `The game waits for player ${player} to choose: click a card of player ${player}'s hand, or type a position and press Enter.`;
@@ -142,17 +142,19 @@ const CardGame = (function () {
     deliverWaiting(run);
   }
 
+  // The page's state changes once the view has the steps of what the game
+  // printed, so that a test or a learner reading it sees them.
   function finish(current, exitStatus) {
-    if (current !== run) {
-      return;
-    }
-    game.dataset.state = "ended";
     setChoosable(0);
     setInputOpen(false);
-    status.dataset.status = String(exitStatus);
-    status.textContent = `Exit status ${exitStatus}`;
-    note.textContent = `The game has ended with exit status ${exitStatus}.`;
-    show(current, true);
+    show(current, true).then(() => {
+      if (current === run) {
+        game.dataset.state = "ended";
+        status.dataset.status = String(exitStatus);
+        status.textContent = `Exit status ${exitStatus}`;
+        note.textContent = `The game has ended with exit status ${exitStatus}.`;
+      }
+    });
   }
 
   function argumentsAt(module, args) {
@@ -196,10 +198,14 @@ const CardGame = (function () {
         }
       },
       gameInput(room, deliver) {
-        current.waiting = {room, deliver};
+        const waiting = {room, deliver};
+        current.waiting = waiting;
         if (current.input.length === 0 && !current.inputEnded) {
-          game.dataset.state = "waiting";
-          show(current, false);
+          show(current, false).then(() => {
+            if (current.waiting === waiting && current === run) {
+              game.dataset.state = "waiting";
+            }
+          });
         }
         deliverWaiting(current);
       },
