@@ -34,8 +34,8 @@ const KoreanText kKoreanTexts[] = {
 
 class KoreanTextTest : public testing::TestWithParam<KoreanText> {};
 
-// The converter is the C library's, independent of how the game spells its
-// bytes.
+// The converter is the C library's, or the table of texts made when the
+// reader is built: either way independent of how the game spells its bytes.
 TEST_P(KoreanTextTest, IsCp949) {
     EXPECT_EQ(Cp949::fromUtf8(GetParam().utf8), std::string(GetParam().bytes));
 }

@@ -18,7 +18,8 @@ int rear = 0;
 bool seeded = false;
 
 std::int32_t nextValue() {
-    const auto sum = static_cast<std::uint32_t>(state[front]) + static_cast<std::uint32_t>(state[rear]);
+    const auto sum =
+        static_cast<std::uint32_t>(state[front]) + static_cast<std::uint32_t>(state[rear]);
     state[front] = static_cast<std::int32_t>(sum);
     front = (front + 1) % kDegree;
     rear = (rear + 1) % kDegree;
@@ -64,5 +65,4 @@ int rand() {
     }
     return nextValue();
 }
-
 }

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Cp949.h"
+#include "GameText.h"
+
+// The converter made at build time, for a browser, knows only the reader's
+// own texts: every line of a checked trace is made of them and ASCII.
+namespace {
+
+TEST(Cp949TextsTest, ConvertsAResultLineTextByTextAndAsciiBetween) {
+    const std::string line = std::string(GameText::kGamer2First) + "12" +
+                             GameText::kResultSeparator + GameText::kGamer1Second + "3";
+    EXPECT_EQ(Cp949::toUtf8(line), "[선공:Gamer2]:12 / [후공:Gamer1]:3");
+}
+
+TEST(Cp949TextsTest, ConvertsEachTextBackAsItWasGiven) {
+    for (const char* text :
+         {GameText::kPlayer1HandHeading, GameText::kPlayer2Prompt, GameText::kInvalidChoice}) {
+        const auto utf8 = Cp949::toUtf8(text);
+        ASSERT_TRUE(utf8.has_value()) << text;
+        EXPECT_EQ(Cp949::fromUtf8(*utf8), std::string(text));
+    }
+}
+
+TEST(Cp949TextsTest, LeavesAsciiAsItIs) {
+    EXPECT_EQ(Cp949::toUtf8("[1] [2] [3] [4] [5] [6]"), "[1] [2] [3] [4] [5] [6]");
+    EXPECT_EQ(Cp949::toUtf8(""), "");
+}
+
+TEST(Cp949TextsTest, RefusesWhatIsNoneOfItsTexts) {
+    EXPECT_EQ(Cp949::fromUtf8("카드"), std::nullopt);
+    // The heading's first character alone, and the heading cut short.
+    EXPECT_EQ(Cp949::toUtf8("\xc7\xc3"), std::nullopt);
+    EXPECT_EQ(Cp949::toUtf8(std::string(GameText::kInvalidChoice).substr(0, 20)), std::nullopt);
+}
+
+}  // namespace
