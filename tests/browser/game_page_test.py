@@ -90,9 +90,9 @@ class PlayTestCase(BrowserTestCase):
         cls.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                                    {"behavior": "allow", "downloadPath": cls.downloads})
 
-    def deal(self, seed):
+    def deal(self, seed, more_address=""):
         self.driver.get("about:blank")
-        self.driver.get(f"file://{os.path.abspath(PAGE)}#seed={seed}")
+        self.driver.get(f"file://{os.path.abspath(PAGE)}#seed={seed}{more_address}")
         self.assertEqual(self.by_id("seed").get_attribute("value"), seed)
 
     def settled(self, state):
@@ -209,6 +209,17 @@ class PlayTest(PlayTestCase):
         self.choose_by_clicking(1, 6)
         self.settled("waiting")
         self.assert_shows_the_trace_so_far(where="player 2 asked at 400")
+
+
+    def test_an_address_with_a_line_opens_that_line_of_the_deal(self):
+        from selenium.webdriver.support.ui import WebDriverWait
+        self.deal("5", "&line=150")
+        WebDriverWait(self.driver, 60).until(
+            lambda driver: self.by_id("game").get_attribute("data-state") == "waiting")
+        shown = self.state()
+        self.assertEqual(shown["line"], "150")
+        self.assertEqual(self.by_id("follow").get_attribute("aria-pressed"), "false")
+        self.assertEqual(shown["hash"], "#seed=5&line=150")
 
 
 class OtherLanguageTest(PlayTestCase):

@@ -99,6 +99,13 @@ const CardGame = (function () {
         return;
       }
       StepThrough.update(answer.steps);
+      if (lineAsked && answer.steps.length > 0) {
+        // An address that names a line as well opens that line of the deal.
+        lineAsked = false;
+        following = false;
+        showFollowing();
+        StepThrough.go(StepThrough.indexInAddress());
+      }
       if (answer.verdict !== "consistent") {
         note.textContent = `The trace reader stopped at line ${answer.line}: ${answer.message}`;
       } else if (!ended && current.waiting) {
@@ -317,6 +324,8 @@ const CardGame = (function () {
     }
   });
 
+  let lineAsked = seedInAddress() !== null &&
+    new URLSearchParams(window.location.hash.slice(1)).has("line");
   seedField.value = seedInAddress() ?? String(Math.floor(Date.now() / 1000));
   deal(seedField.value);
 
