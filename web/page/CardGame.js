@@ -92,12 +92,33 @@ const CardGame = (function () {
     return last && (last.k === "positions" || last.k === "rejections") ? last.p : 0;
   }
 
+  // The Korean lines as the browser's own decoder reads the bytes the game
+  // printed, CP949 ("euc-kr" in a browser) as at a Korean console. The
+  // others keep the reader's text, which names each pointer's card.
+  const korean = new TextDecoder("euc-kr");
+  function showKoreanAsPrinted(steps, bytes) {
+    const lines = [];
+    for (let start = 0; start < bytes.length;) {
+      const end = bytes.indexOf(10, start);
+      const stop = end < 0 ? bytes.length : end;
+      lines.push(bytes.subarray(start, stop));
+      start = stop + 1;
+    }
+    steps.forEach((step) => {
+      const line = step.l ? lines[step.l - 1] : undefined;
+      if (line && line.some((byte) => byte >= 0x80)) {
+        step.t = korean.decode(line);
+      }
+    });
+  }
+
   function show(current, ended) {
     const bytes = concat(current.output);
     return walk(bytes, ended).then((answer) => {
       if (current !== run) {
         return;
       }
+      showKoreanAsPrinted(answer.steps, bytes);
       StepThrough.update(answer.steps);
       if (lineAsked && answer.steps.length > 0) {
         // An address that names a line as well opens that line of the deal.
