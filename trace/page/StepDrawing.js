@@ -151,6 +151,9 @@ const StepDrawing = (function () {
       const label = item.firstElementChild || item;
       if (label.textContent !== text) {
         label.textContent = text;
+        if (label !== item) {
+          label.setAttribute("aria-label", `Choose position ${index + 1}: ${text}`);
+        }
       }
       const className = `card ${classes}`.trim();
       if (item.className !== className) {
