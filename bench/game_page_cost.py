@@ -20,8 +20,7 @@ import subprocess
 import sys
 import tempfile
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from step_through_page_cost import headless_chromium
 
 SEED = "20261215"
 
@@ -85,12 +84,7 @@ def main():
         step_page = os.path.join(folder, "run.html")
         with open(step_page, "wb") as out:
             subprocess.run([trace_tool, "html"], input=trace, stdout=out, check=True)
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1280,800",
-                         "--user-data-dir=" + os.path.join(folder, "profile")):
-            options.add_argument(argument)
-        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        driver = headless_chromium(folder)
         try:
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": OBSERVE})
             figures = {"open to first prompt": [], "player 1's click to the next prompt": [],

@@ -10,6 +10,7 @@ Usage: step_through_page_cost.py TRACE_TOOL TRACE [ROUNDS]
 """
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 
@@ -39,6 +40,19 @@ def cost_of_keys(driver, url, presses):
     return {name: after[name] - before[name] for name in METRICS}
 
 
+def headless_chromium(folder):
+    """Headless Chromium at 1280x800, its profile in `folder`."""
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1280,800",
+                     "--user-data-dir=" + os.path.join(folder, "profile")):
+        options.add_argument(argument)
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": 1280, "height": 800, "deviceScaleFactor": 1, "mobile": False})
+    return driver
+
+
 def main():
     trace_tool, trace = sys.argv[1:3]
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
@@ -46,20 +60,14 @@ def main():
     try:
         page = os.path.join(folder, "run.html")
         empty = os.path.join(folder, "empty.html")
-        os.system(f"'{trace_tool}' html '{trace}' > '{page}'")
+        with open(page, "wb") as out:
+            subprocess.run([trace_tool, "html", trace], stdout=out, check=True)
         with open(empty, "w") as out:
             out.write("<!DOCTYPE html><title>empty</title><body></body>")
         with open(trace, "rb") as source:
             presses = source.read().count(b"\n") - 1
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1280,800",
-                         "--user-data-dir=" + os.path.join(folder, "profile")):
-            options.add_argument(argument)
-        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        driver = headless_chromium(folder)
         try:
-            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                                   {"width": 1280, "height": 800, "deviceScaleFactor": 1, "mobile": False})
             print(f"{presses} key presses, 1280x800; seconds of main-thread work")
             for round_number in range(1, rounds + 1):
                 page_cost = cost_of_keys(driver, "file://" + page + "#line=1", presses)
