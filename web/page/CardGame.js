@@ -57,11 +57,15 @@ const CardGame = (function () {
     return joined;
   }
 
-  // The reader's walk over the bytes printed so far.
-  const walker = instance({});
+  // The reader's walk over the bytes printed so far, in an instance that
+  // never runs the game.
+  const walker = instance({gameOutput() {}, gameInput: (room, deliver) => deliver(new Uint8Array(0))});
   function walk(bytes, ended) {
     return walker.then((module) => {
       const at = module._malloc(Math.max(1, bytes.length));
+      if (at === 0) {
+        throw new Error("the trace reader ran out of memory");
+      }
       module.HEAPU8.set(bytes, at);
       const answer = JSON.parse(module.UTF8ToString(module._cardgame_walk(at, bytes.length, ended ? 1 : 0)));
       module._free(at);
@@ -112,11 +116,12 @@ const CardGame = (function () {
     });
   }
 
+  // Resolves to whether the view has the steps of this run's output.
   function show(current, ended) {
     const bytes = concat(current.output);
     return walk(bytes, ended).then((answer) => {
       if (current !== run) {
-        return;
+        return false;
       }
       showKoreanAsPrinted(answer.steps, bytes);
       StepThrough.update(answer.steps);
@@ -135,6 +140,10 @@ const CardGame = (function () {
         note.textContent = `The game waits for player ${player} to choose: click a card of player ${player}'s hand, or type a position and press Enter.`;
       }
       follow();
+      return true;
+    }).catch((error) => {
+      failed(error);
+      return false;
     });
   }
 
@@ -175,8 +184,8 @@ const CardGame = (function () {
   function finish(current, exitStatus) {
     setChoosable(0);
     setInputOpen(false);
-    show(current, true).then(() => {
-      if (current === run) {
+    show(current, true).then((shown) => {
+      if (shown) {
         game.dataset.state = "ended";
         status.dataset.status = String(exitStatus);
         status.textContent = `Exit status ${exitStatus}`;
@@ -229,8 +238,8 @@ const CardGame = (function () {
         const waiting = {room, deliver};
         current.waiting = waiting;
         if (current.input.length === 0 && !current.inputEnded) {
-          show(current, false).then(() => {
-            if (current.waiting === waiting && current === run) {
+          show(current, false).then((shown) => {
+            if (shown && current.waiting === waiting) {
               game.dataset.state = "waiting";
             }
           });
