@@ -12,27 +12,10 @@
 #include "StepList.h"
 #include "TraceChecker.h"
 
-namespace {
-
-const char* verdictName(TraceVerdict::Status status) {
-    switch (status) {
-        case TraceVerdict::Status::kConsistent:
-            return "consistent";
-        case TraceVerdict::Status::kInconsistent:
-            return "inconsistent";
-        case TraceVerdict::Status::kNotATrace:
-            return "not a trace";
-        case TraceVerdict::Status::kStopped:
-            break;
-    }
-    return "stopped";
-}
-
-}  // namespace
-
 // `output`: the game's standard output so far, `length` bytes; `ended`:
 // whether the game has ended, so that an input that ended gets its step.
-// Answers {"verdict", "line", "message", "steps"}, valid until the next call.
+// Answers {"consistent", "line", "message", "steps"}, valid until the next
+// call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* cardgame_walk(const char* output, int length,
                                                           int ended) {
     static std::string answer;
@@ -50,7 +33,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cardgame_walk(const char* output, in
         // A game waiting for input is no game whose input ended.
         verdict.summary.endedBeforePlayer = 0;
     }
-    answer = std::string("{\"verdict\":") + StepList::quoted(verdictName(verdict.status)) +
+    const bool consistent = verdict.status == TraceVerdict::Status::kConsistent;
+    answer = std::string("{\"consistent\":") + (consistent ? "true" : "false") +
              ",\"line\":" + std::to_string(verdict.line) +
              ",\"message\":" + StepList::quoted(verdict.message) +
              ",\"steps\":" + steps.json(verdict.summary) + "}";

@@ -1,6 +1,7 @@
 """What the tests of the project's pages share: headless Chromium with its
 driver, started for a test class and ended with it, and what a page shows,
 read back from its document."""
+import json
 import os
 import shutil
 import signal
@@ -228,6 +229,15 @@ class BrowserTestCase(unittest.TestCase):
         """What the page shows, after the learner presses `key` or edits the
         address, if either is given."""
         return self.driver.execute_async_script(READ_STATE, {"key": key, "address": address})
+
+    def assert_no_request_but(self, page):
+        """Nothing was asked of any file or host but `page` (or a blank
+        page) since the browser's performance log was last read."""
+        requested = [json.loads(entry["message"])["message"]["params"]["request"]["url"]
+                     for entry in self.driver.get_log("performance")
+                     if '"Network.requestWillBeSent"' in entry["message"]]
+        self.assertTrue(all(url.startswith("file://" + os.path.abspath(page)) or url == "about:blank"
+                            for url in requested), requested)
 
     def assert_no_console_errors(self):
         errors = [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]

@@ -145,15 +145,6 @@ class PlayTestCase(BrowserTestCase):
         field.send_keys(text)
         field.send_keys("\n")
 
-    def assert_no_request_but_the_page(self):
-        import json
-        requested = [json.loads(entry["message"])["message"]["params"]["request"]["url"]
-                     for entry in self.driver.get_log("performance")
-                     if '"Network.requestWillBeSent"' in entry["message"]]
-        self.assertTrue(all(url.startswith(f"file://{os.path.abspath(PAGE)}") or url == "about:blank"
-                            for url in requested), requested)
-
-
 class PlayTest(PlayTestCase):
     def test_clicking_and_typing_after_a_rejected_word(self):
         self.deal("20261215")
@@ -173,7 +164,7 @@ class PlayTest(PlayTestCase):
         # The same run under node, pointers and all.
         self.assertEqual(under_node("20261215", b"2\nabc\n9 x\n5\n"), (0, trace, b""))
         self.assert_no_console_errors()
-        self.assert_no_request_but_the_page()
+        self.assert_no_request_but(PAGE)
 
     def test_ending_the_input_early(self):
         from selenium.webdriver.common.keys import Keys

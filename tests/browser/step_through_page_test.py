@@ -366,11 +366,7 @@ class ReadingTest(PageTestCase):
         self.driver.get_log("performance")
         self.open("played", "#line=100")
         self.press(RIGHT, 3)
-        requested = [json.loads(entry["message"])["message"]["params"]["request"]["url"]
-                     for entry in self.driver.get_log("performance")
-                     if '"Network.requestWillBeSent"' in entry["message"]]
-        self.assertTrue(all(url.startswith("file://" + self.page("played")) for url in requested),
-                        requested)
+        self.assert_no_request_but(self.page("played"))
         self.assert_no_console_errors()
 
     def test_a_crlf_copy_and_a_hundred_thousand_rejections_open_and_step(self):

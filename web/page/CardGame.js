@@ -132,7 +132,7 @@ const CardGame = (function () {
         showFollowing();
         StepThrough.go(StepThrough.indexInAddress());
       }
-      if (answer.verdict !== "consistent") {
+      if (!answer.consistent) {
         note.textContent = `The trace reader stopped at line ${answer.line}: ${answer.message}`;
       } else if (!ended && current.waiting) {
         const player = playerAsked(answer.steps);
