@@ -239,6 +239,13 @@ class BrowserTestCase(unittest.TestCase):
         self.assertTrue(all(url.startswith("file://" + os.path.abspath(page)) or url == "about:blank"
                             for url in requested), requested)
 
+    def assert_titled(self, title):
+        """The window and the page's heading carry `title`, and no part of
+        the page's template is left unfilled."""
+        self.assertEqual(self.driver.title, title)
+        self.assertEqual(self.driver.find_element("css selector", "h1").text, title)
+        self.assertNotRegex(self.driver.page_source, "@[a-z-]+@")
+
     def assert_no_console_errors(self):
         errors = [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
         self.assertEqual(errors, [])

@@ -211,6 +211,7 @@ class PlayTest(PlayTestCase):
         self.assertEqual(shown["line"], "150")
         self.assertEqual(self.by_id("follow").get_attribute("aria-pressed"), "false")
         self.assertEqual(shown["hash"], "#seed=5&line=150")
+        self.assert_titled("The card game, played step by step")
 
 
 class OtherLanguageTest(PlayTestCase):

@@ -365,6 +365,7 @@ class ReadingTest(PageTestCase):
     def test_no_request_leaves_the_page(self):
         self.driver.get_log("performance")
         self.open("played", "#line=100")
+        self.assert_titled("A card game's trace, step by step")
         self.press(RIGHT, 3)
         self.assert_no_request_but(self.page("played"))
         self.assert_no_console_errors()
