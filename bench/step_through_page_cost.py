@@ -1,10 +1,13 @@
 """What stepping through a run costs the browser's main thread.
 
 Sends the same → key events through the DevTools protocol to the
-step-through page of a run and to an empty page, in one headless Chromium at
-1280x800, and prints the main-thread time (Performance.getMetrics'
-TaskDuration) with its script, layout and style parts for each, and their
-ratio. A benchmark to read, not a test: it asserts nothing.
+step-through page of a run, to an empty page and to a bare stepping page
+(one that only shows a line number, a slider and a sentence per key), in one
+headless Chromium at 1280x800, and prints the main-thread time
+(Performance.getMetrics' TaskDuration) with its script, layout and style
+parts, and the page's ratio to each of the other two: the bare page is what
+any page that draws something per key costs. A benchmark to read, not a
+test: it asserts nothing.
 
 Usage: step_through_page_cost.py TRACE_TOOL TRACE [ROUNDS]
 """
@@ -16,6 +19,20 @@ import tempfile
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+
+# A line number, a slider and a sentence that change with every → key.
+BARE_PAGE = """<!DOCTYPE html><title>bare</title><body>
+<p id="line"></p><input type="range" id="slider" max="300">
+<p id="sentence" style="height: 4em; contain: strict"></p>
+<script>
+let line = 0;
+addEventListener("keydown", () => {
+  line += 1;
+  document.getElementById("line").textContent = `Line ${line} of 257`;
+  document.getElementById("slider").value = String(line);
+  document.getElementById("sentence").textContent = "a word ".repeat(20 + line % 17);
+});
+</script></body>"""
 
 METRICS = ("TaskDuration", "ScriptDuration", "LayoutDuration", "RecalcStyleDuration", "LayoutCount")
 
@@ -64,6 +81,9 @@ def main():
             subprocess.run([trace_tool, "html", trace], stdout=out, check=True)
         with open(empty, "w") as out:
             out.write("<!DOCTYPE html><title>empty</title><body></body>")
+        bare = os.path.join(folder, "bare.html")
+        with open(bare, "w") as out:
+            out.write(BARE_PAGE)
         with open(trace, "rb") as source:
             presses = source.read().count(b"\n") - 1
         driver = headless_chromium(folder)
@@ -71,12 +91,14 @@ def main():
             print(f"{presses} key presses, 1280x800; seconds of main-thread work")
             for round_number in range(1, rounds + 1):
                 page_cost = cost_of_keys(driver, "file://" + page + "#line=1", presses)
-                empty_cost = cost_of_keys(driver, "file://" + empty, presses)
-                ratio = page_cost["TaskDuration"] / empty_cost["TaskDuration"]
-                print(f"round {round_number}: page {page_cost['TaskDuration']:.3f} "
+                empty_cost = cost_of_keys(driver, "file://" + empty, presses)["TaskDuration"]
+                bare_cost = cost_of_keys(driver, "file://" + bare, presses)["TaskDuration"]
+                page_time = page_cost["TaskDuration"]
+                print(f"round {round_number}: page {page_time:.3f} "
                       f"(script {page_cost['ScriptDuration']:.3f}, layout {page_cost['LayoutDuration']:.3f} "
                       f"in {page_cost['LayoutCount']:.0f}, style {page_cost['RecalcStyleDuration']:.3f}), "
-                      f"empty {empty_cost['TaskDuration']:.3f}, ratio {ratio:.2f}")
+                      f"empty {empty_cost:.3f}, bare {bare_cost:.3f}; "
+                      f"page/empty {page_time / empty_cost:.2f}, page/bare {page_time / bare_cost:.2f}")
         finally:
             driver.quit()
     finally:
