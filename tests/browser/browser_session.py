@@ -52,12 +52,15 @@ const read = () => requestAnimationFrame(() => {
     else if (parent.id.startsWith("draw-")) what = `draw ${e.dataset.part}`;
     return `${p} ${what} ${how}`;
   };
-  // On screen: inside the window and inside every pane that clips it.
+  // On screen: inside the window and inside every pane that clips it. What
+  // is wider than the window, such as a long trace line on a phone, shows
+  // from its start.
   const offScreen = (e) => {
     const box = e.getBoundingClientRect();
     if (box.width === 0 && box.height === 0) return true;
     const inside = (outer) => box.top >= outer.top - 1 && box.bottom <= outer.bottom + 1 &&
-      box.left >= outer.left - 1 && box.right <= outer.right + 1;
+      box.left >= outer.left - 1 &&
+      (box.right <= outer.right + 1 || box.width > outer.right - outer.left);
     if (!inside({top: 0, left: 0, bottom: innerHeight, right: innerWidth})) return true;
     for (let up = e.parentElement; up; up = up.parentElement) {
       const style = getComputedStyle(up);

@@ -115,17 +115,20 @@ class EveryStepTest(PageTestCase):
     """Every step of every run, walked with the keys and opened by its
     address, against the model of the trace's text."""
 
-    def walk(self, name, size):
+    def walk(self, name, size, backwards=False):
         self.set_size(size)
-        self.open(name, "#line=1")
         steps = self.model(name).steps
-        for index in range(len(steps)):
-            shown = self.state("ArrowRight" if index else None)
+        order = list(range(len(steps)))
+        if backwards:
+            order.reverse()
+        self.open(name, self.address_of(steps[order[0]]))
+        for index in order:
+            shown = self.state(None if index == order[0] else ("ArrowLeft" if backwards else "ArrowRight"))
             where = f"{name} at {size[0]}x{size[1]}, step {index + 1} (line {self.line_label(steps[index])})"
             self.assert_shows(name, index, shown, where)
             self.assertEqual(shown["offScreen"], [], f"{where}: not on screen")
-        self.press(RIGHT)
-        self.wait_for_address(self.address_of(steps[-1]))
+        self.press(LEFT if backwards else RIGHT)
+        self.wait_for_address(self.address_of(steps[order[-1]]))
         self.assert_no_console_errors()
 
     def open_each_by_address(self, name):
@@ -142,6 +145,9 @@ class EveryStepTest(PageTestCase):
 
     def test_played_narrow(self):
         self.walk("played", NARROW)
+
+    def test_played_backwards(self):
+        self.walk("played", WIDE, backwards=True)
 
     def test_played_by_address(self):
         self.open_each_by_address("played")

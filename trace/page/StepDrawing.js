@@ -6,7 +6,7 @@
 // whose address it holds. Only what differs from what is shown is touched.
 const StepDrawing = (function () {
   const svgSpace = "http://www.w3.org/2000/svg";
-  const box = {width: 104, height: 30, gapX: 20, gapY: 12, left: 56};
+  const box = {width: 104, height: 30, gapX: 20, gapY: 12, left: 72, nullGap: 12};
   const byId = (id) => document.getElementById(id);
 
   function svg(tag, attributes) {
@@ -15,8 +15,10 @@ const StepDrawing = (function () {
     return element;
   }
 
-  // Where the box in `slot` (0 for the top) stands: the chain runs left to
-  // right, then right to left on the next row, so every arrow stays short.
+  // Where the box in `slot` stands, counted from the stack's bottom: the
+  // chain runs left to right, then right to left on the next row, so every
+  // arrow stays short. A card keeps its place while it is on the stack, so
+  // a push or a draw moves nothing but m_top.
   function place(slot, columns) {
     const row = Math.floor(slot / columns);
     const along = slot % columns;
@@ -28,25 +30,23 @@ const StepDrawing = (function () {
     };
   }
 
-  // An arrow from the box in `slot` to the one after it, with its head.
-  function chainPath(slot, columns) {
+  // The arrow from the box in `slot` to the one below it, or to the null
+  // mark left of the bottom box.
+  function arrowPath(slot, columns) {
     const from = place(slot, columns);
-    const to = place(slot + 1, columns);
-    let x1;
-    let y1;
-    let x2;
-    let y2;
-    if (from.row !== to.row) {
-      x1 = x2 = from.x + box.width / 2;
-      y1 = from.y + box.height;
-      y2 = to.y;
-    } else {
-      const rightward = to.x > from.x;
-      x1 = rightward ? from.x + box.width : from.x;
-      x2 = rightward ? to.x : to.x + box.width;
-      y1 = y2 = from.y + box.height / 2;
+    if (slot === 0) {
+      const y = from.y + box.height / 2;
+      return withHead(from.x, y, box.left - box.nullGap, y);
     }
-    return withHead(x1, y1, x2, y2);
+    const to = place(slot - 1, columns);
+    if (from.row !== to.row) {
+      const x = from.x + box.width / 2;
+      return withHead(x, from.y, x, to.y + box.height);
+    }
+    const y = from.y + box.height / 2;
+    return to.x > from.x ?
+      withHead(from.x + box.width, y, to.x, y) :
+      withHead(from.x, y, to.x + box.width, y);
   }
 
   function withHead(x1, y1, x2, y2) {
@@ -65,62 +65,114 @@ const StepDrawing = (function () {
   const shown = {1: {}, 2: {}};
   let columns = 0;
 
-  function drawStack(p, stack, force) {
-    const key = stack.map((node) => node.address).join(" ");
-    if (!force && shown[p].stack === key) {
+  function setAttributes(element, attributes) {
+    Object.entries(attributes).forEach(([name, value]) => {
+      if (element.getAttribute(name) !== value) {
+        element.setAttribute(name, value);
+      }
+    });
+  }
+
+  // A box at a place: its rectangle and the texts in it, positioned one by
+  // one rather than moved as a group, which would give the browser one more
+  // layer of geometry to keep for every box.
+  function boxElement(className, texts) {
+    const element = svg("g", {"class": className});
+    element.append(svg("rect", {width: box.width, height: box.height, rx: 4}));
+    texts.forEach(([textClass, text]) => {
+      const label = svg("text", {"class": textClass});
+      label.textContent = text;
+      element.append(label);
+    });
+    return element;
+  }
+
+  const textBaselines = {"address": 12, "card-name": 25, "top-label": box.height / 2 + 4};
+
+  function moveBox(element, at) {
+    const [rect, ...texts] = element.children;
+    setAttributes(rect, {x: String(at.x), y: String(at.y)});
+    texts.forEach((text) => setAttributes(text, {
+      x: String(at.x + box.width / 2),
+      y: String(at.y + textBaselines[text.getAttribute("class")]),
+    }));
+  }
+
+  function nodeElement(node) {
+    const element = boxElement("node", [["address", node.address], ["card-name", node.card]]);
+    element.dataset.address = node.address;
+    element.dataset.card = node.card;
+    return element;
+  }
+
+  // m_top is a member of the stack object: a small box of its own, in the
+  // place the next card pushed would take.
+  function pointerParts(p) {
+    const arrows = byId(`arrows-${p}`);
+    if (!shown[p].pointer) {
+      const nullMark = svg("text", {x: (box.left - box.nullGap) / 2, y: box.height / 2 + 4, "class": "null-mark"});
+      nullMark.textContent = "0 (null)";
+      const pointer = boxElement("top-pointer", [["top-label", "m_top"]]);
+      arrows.append(nullMark, pointer);
+      shown[p].pointer = pointer;
+      shown[p].arrows = new Map();
+    }
+    return {arrows, pointer: shown[p].pointer, paths: shown[p].arrows};
+  }
+
+  // Boxes and arrows that stay are left as they are; only what the stack's
+  // change moves is touched.
+  function drawStack(p, stack) {
+    const key = `${columns}: ${stack.map((node) => `${node.address} ${node.card}`).join(" ")}`;
+    if (shown[p].stack === key) {
       return;
     }
     shown[p].stack = key;
     const nodes = byId(`stack-${p}`);
-    const arrows = byId(`arrows-${p}`);
-    const existing = new Map(Array.from(nodes.children, (element) => [element.dataset.address, element]));
-    const wanted = new Set(stack.map((node) => node.address));
-    existing.forEach((element, address) => {
-      if (!wanted.has(address)) {
+    const {arrows, pointer, paths} = pointerParts(p);
+    const slotOf = (index) => stack.length - 1 - index;
+    const wanted = new Map(stack.map((node) => [node.address, node]));
+    Array.from(nodes.children).forEach((element) => {
+      const node = wanted.get(element.dataset.address);
+      if (!node || node.card !== element.dataset.card) {
         element.remove();
       }
     });
-    stack.forEach((node, slot) => {
-      let element = existing.get(node.address);
-      if (!element) {
-        element = svg("g", {"class": "node", "data-address": node.address, "data-card": node.card});
-        element.append(svg("rect", {width: box.width, height: box.height, rx: 4}));
-        const address = svg("text", {x: box.width / 2, y: 12, "class": "address"});
-        address.textContent = node.address;
-        const card = svg("text", {x: box.width / 2, y: 25, "class": "card-name"});
-        card.textContent = node.card;
-        element.append(address, card);
-      }
-      const at = place(slot, columns);
-      element.setAttribute("transform", `translate(${at.x} ${at.y})`);
+    const existing = new Map(Array.from(nodes.children, (element) => [element.dataset.address, element]));
+    stack.forEach((node, index) => {
+      const element = existing.get(node.address) || nodeElement(node);
+      moveBox(element, place(slotOf(index), columns));
       // Top first, as the stack is read.
-      if (nodes.children[slot] !== element) {
-        nodes.insertBefore(element, nodes.children[slot] || null);
+      if (nodes.children[index] !== element) {
+        nodes.insertBefore(element, nodes.children[index] || null);
       }
     });
 
-    const paths = [];
-    const top = place(0, columns);
-    paths.push(["m_top", stack.length ? stack[0].address : "0",
-                withHead(box.left - 12, top.y + box.height / 2, box.left, top.y + box.height / 2)]);
-    stack.forEach((node, slot) => {
-      paths.push([node.address, slot + 1 < stack.length ? stack[slot + 1].address : "0",
-                  chainPath(slot, columns)]);
+    const links = [["m_top", stack.length, stack.length ? stack[0].address : "0"]].concat(
+      stack.map((node, index) => [node.address, slotOf(index),
+                                  index + 1 < stack.length ? stack[index + 1].address : "0"]));
+    const linked = new Set(links.map(([from]) => from));
+    paths.forEach((path, from) => {
+      if (!linked.has(from)) {
+        path.remove();
+        paths.delete(from);
+      }
     });
-    arrows.replaceChildren();
-    const label = svg("text", {x: 0, y: top.y + box.height / 2 + 4, "class": "top-label"});
-    label.textContent = "m_top";
-    arrows.append(label);
-    paths.forEach(([from, to, d]) => arrows.append(svg("path", {"class": "arrow", d, "data-from": from, "data-to": to})));
-    const end = place(stack.length, columns);
-    const nullMark = svg("text", {x: end.x + box.width / 2, y: end.y + box.height / 2 + 5, "class": "null-mark"});
-    nullMark.textContent = "0 (null)";
-    arrows.append(nullMark);
+    links.forEach(([from, slot, to]) => {
+      let path = paths.get(from);
+      if (!path) {
+        path = svg("path", {"class": "arrow", "data-from": from});
+        arrows.insertBefore(path, pointer);
+        paths.set(from, path);
+      }
+      setAttributes(path, {"data-to": to, d: arrowPath(slot, columns)});
+    });
+    moveBox(pointer, place(stack.length, columns));
 
     const rows = Math.floor(stack.length / columns) + 1;
     const width = box.left + columns * box.width + (columns - 1) * box.gapX + 2;
     const height = rows * box.height + (rows - 1) * box.gapY + 2;
-    byId(`drawing-${p}`).setAttribute("viewBox", `-1 -1 ${width} ${height}`);
+    setAttributes(byId(`drawing-${p}`), {viewBox: `-1 -1 ${width} ${height}`});
   }
 
   // A list with data-choose holds buttons that choose a card by its
@@ -138,8 +190,15 @@ const StepDrawing = (function () {
     return item;
   }
 
-  // `cells`: [data-card, text, classes] for each child of `list`.
+  // `cells`: [data-card, text, {class: whether it is on}] for each child of
+  // `list`. Classes it does not name, such as a step's marks, stay.
+  const drawnCells = new WeakMap();
   function drawCells(list, cells) {
+    const key = JSON.stringify(cells);
+    if (drawnCells.get(list) === key) {
+      return;
+    }
+    drawnCells.set(list, key);
     while (list.children.length > cells.length) {
       list.lastElementChild.remove();
     }
@@ -155,10 +214,11 @@ const StepDrawing = (function () {
           label.setAttribute("aria-label", `Choose position ${index + 1}: ${text}`);
         }
       }
-      const className = `card ${classes}`.trim();
-      if (item.className !== className) {
-        item.className = className;
-      }
+      Object.entries(classes).forEach(([name, on]) => {
+        if (item.classList.contains(name) !== on) {
+          item.classList.toggle(name, on);
+        }
+      });
     });
   }
 
@@ -200,13 +260,13 @@ const StepDrawing = (function () {
     });
   }
 
-  function drawPlayer(p, player, force) {
-    drawCells(byId(`set-${p}`), player.set.map((cell) => [cell.card, cell.card, cell.freed ? "freed" : ""]));
+  function drawPlayer(p, player) {
+    drawCells(byId(`set-${p}`), player.set.map((cell) => [cell.card, cell.card, {freed: cell.freed}]));
     drawText(byId(`set-note-${p}`), player.setNote);
     drawCells(byId(`hand-${p}`), player.hand.map((card) =>
-      [card, card || "blank", card && card === player.chosen ? "chosen" : ""]));
+      [card, card || "blank", {chosen: Boolean(card) && card === player.chosen}]));
     drawDraw(p, player.draw);
-    drawStack(p, player.stack, force);
+    drawStack(p, player.stack);
   }
 
   function drawDialogue(entries) {
@@ -248,28 +308,38 @@ const StepDrawing = (function () {
     }
   }
 
-  let marked = [];
+  // The elements marked, each with its mark.
+  let marked = new Map();
   let lastModel = null;
 
   // Draws `model`; returns the elements marked as changed by its step.
-  function draw(model, force = false) {
+  function draw(model) {
     lastModel = model;
     if (columns === 0) {
       columns = columnsFor(byId("state"));
-      force = true;
     }
-    StepModel.players.forEach((p) => drawPlayer(p, model.players[p], force));
+    StepModel.players.forEach((p) => drawPlayer(p, model.players[p]));
     drawDialogue(model.dialogue);
-    marked.forEach((element) => element.classList.remove("changed", "unprinted"));
-    marked = [];
+    const marks = new Map();
     model.changed.forEach((change) => {
       const element = elementFor(change);
       if (element) {
-        element.classList.add(change[3] ? "changed" : "unprinted");
-        marked.push(element);
+        marks.set(element, change[3] ? "changed" : "unprinted");
       }
     });
-    return marked;
+    // A mark that stays is not touched, so that its element is not styled anew.
+    marked.forEach((mark, element) => {
+      if (marks.get(element) !== mark) {
+        element.classList.remove(mark);
+      }
+    });
+    marks.forEach((mark, element) => {
+      if (marked.get(element) !== mark) {
+        element.classList.add(mark);
+      }
+    });
+    marked = marks;
+    return Array.from(marks.keys());
   }
 
   // A new width may hold another number of columns; the width is read only
@@ -278,7 +348,7 @@ const StepDrawing = (function () {
     const wanted = columnsFor(byId("state"));
     if (lastModel && wanted !== columns) {
       columns = wanted;
-      draw(lastModel, true);
+      draw(lastModel);
     }
   });
 

@@ -5,7 +5,7 @@
 // game prints them (`StepThrough.update` with the steps so far).
 const StepThrough = (function () {
   const byId = (id) => document.getElementById(id);
-  const traceList = byId("trace");
+  const trace = byId("trace");
   const description = byId("step-description");
   const slider = byId("slider");
   const position = byId("position");
@@ -47,7 +47,13 @@ const StepThrough = (function () {
     steps.length = Math.min(steps.length, count);
     models.length = steps.length;
     sentences.length = steps.length;
-    lineElements.splice(steps.length).forEach((item) => item.remove());
+    lineElements.splice(steps.length).forEach((item) => {
+      const block = item.parentElement;
+      item.remove();
+      if (!block.firstChild) {
+        block.remove();
+      }
+    });
     lastLine = lastLineBefore(steps.length);
     slider.max = String(Math.max(0, steps.length - 1));
     if (shownIndex >= steps.length) {
@@ -78,6 +84,20 @@ const StepThrough = (function () {
     }
   }
 
+  // The lines stand in blocks that the browser skips drawing while they are
+  // out of sight, so that a step costs the same in a long trace as in a
+  // short one.
+  const linesInBlock = 32;
+  function blockWithRoom() {
+    const last = trace.lastElementChild;
+    if (last && last.children.length < linesInBlock) {
+      return last;
+    }
+    const block = document.createElement("ol");
+    block.className = "trace-block";
+    return trace.appendChild(block);
+  }
+
   function append(step) {
     const before = models.length ? models[models.length - 1] : StepModel.empty();
     steps.push(step);
@@ -93,7 +113,7 @@ const StepThrough = (function () {
       item.className = "end";
     }
     item.textContent = lineText(step);
-    traceList.appendChild(item);
+    blockWithRoom().appendChild(item);
     lineElements.push(item);
     slider.max = String(steps.length - 1);
     if (shownIndex >= 0) {
@@ -140,8 +160,32 @@ const StepThrough = (function () {
     }
   }
 
-  // Scrolling lays the page out, so it waits for the next frame: a burst of
-  // moves lays it out once.
+  // Each element is brought into sight within the pane that scrolls it, and
+  // only there: scrollIntoView would weigh every scrolling box around it on
+  // every step. This reads the layout, so it waits for the next frame: a
+  // burst of moves lays the page out once.
+  const margin = 4;
+  function keepInSight(element) {
+    const pane = element.closest(".trace, .state, .dialogue");
+    if (!pane || !element.isConnected) {
+      return;
+    }
+    const box = element.getBoundingClientRect();
+    const frame = pane.getBoundingClientRect();
+    const top = frame.top + pane.clientTop;
+    const bottom = top + pane.clientHeight;
+    if (box.top < top) {
+      pane.scrollTop -= top - box.top + margin;
+    } else if (box.bottom > bottom) {
+      pane.scrollTop += Math.min(box.bottom - bottom + margin, box.top - top - margin);
+    }
+    // A line wider than its pane shows from its start.
+    const left = frame.left + pane.clientLeft;
+    if (box.left < left) {
+      pane.scrollLeft -= left - box.left;
+    }
+  }
+
   let scrollFrame = 0;
   let toScroll = [];
   function scrollIntoViewSoon(elements) {
@@ -149,7 +193,7 @@ const StepThrough = (function () {
     if (scrollFrame === 0) {
       scrollFrame = window.requestAnimationFrame(() => {
         scrollFrame = 0;
-        toScroll.forEach((element) => element.scrollIntoView({block: "nearest", inline: "nearest"}));
+        toScroll.forEach(keepInSight);
       });
     }
   }
@@ -245,7 +289,7 @@ const StepThrough = (function () {
   Object.entries(moves).forEach(([id, move]) => byId(id).addEventListener("click", byUser(move)));
 
   slider.addEventListener("input", byUser(() => go(Number(slider.value))));
-  traceList.addEventListener("click", byUser((event) => {
+  trace.addEventListener("click", byUser((event) => {
     const item = event.target.closest("li");
     if (item) {
       go(Number(item.dataset.index), false);
