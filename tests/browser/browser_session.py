@@ -65,8 +65,9 @@ const read = () => requestAnimationFrame(() => {
     for (let up = e.parentElement; up; up = up.parentElement) {
       const style = getComputedStyle(up);
       if (style.overflowY !== "visible" || style.overflowX !== "visible") {
-        const pane = up.getBoundingClientRect();
-        const vertical = box.top >= pane.top - 1 && box.bottom <= pane.bottom + 1;
+        // The pane's inside, less its borders and any sideways scroll bar.
+        const top = up.getBoundingClientRect().top + up.clientTop;
+        const vertical = box.top >= top - 1 && box.bottom <= top + up.clientHeight + 1;
         if (!vertical) return true;
       }
     }
@@ -216,11 +217,13 @@ class BrowserTestCase(unittest.TestCase):
     def tearDown(self):
         self.set_size(WIDE)
 
-    def set_size(self, size, dark=False):
+    def set_size(self, size, dark=False, phone=None):
+        """A window of `size`; a narrow one is a phone's, with scroll bars
+        that take no room, unless `phone` is False."""
         width, height = size
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                     {"width": width, "height": height, "deviceScaleFactor": 1,
-                                     "mobile": width < 600})
+                                     "mobile": width < 600 if phone is None else phone})
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [
             {"name": "prefers-color-scheme", "value": "dark" if dark else "light"}]})
 

@@ -327,6 +327,14 @@ class ReadingTest(PageTestCase):
                 "return getComputedStyle(document.body).backgroundColor")
         self.assertNotEqual(backgrounds[True], backgrounds[False])
 
+    def test_a_narrow_window_with_scroll_bars_keeps_the_line_clear_of_them(self):
+        # Opened afresh, a line whose neighbours are wider than the window is
+        # not left under the sideways scroll bar they bring.
+        self.set_size(NARROW, phone=False)
+        for line in ("161", "170", "245"):
+            self.open("played", f"#line={line}")
+            self.assertEqual(self.state()["offScreen"], [], f"line {line}")
+
     def test_the_legend_names_every_mark(self):
         self.open("played", "#line=157")
         legend = self.driver.execute_script("""

@@ -88,6 +88,21 @@ const StepThrough = (function () {
   // out of sight, so that a step costs the same in a long trace as in a
   // short one.
   const linesInBlock = 32;
+
+  // Every block is as wide as the longest line so far, drawn or not, so that
+  // a sideways scroll bar is there from the start rather than appearing over
+  // the line shown once its neighbours are drawn. Wide characters take two
+  // columns.
+  let longestLine = 0;
+  function widenBlocksFor(text) {
+    const columns = Math.max(...text.split("\n").map((line) =>
+      Array.from(line).reduce((sum, character) => sum + (character.codePointAt(0) > 0x7f ? 2 : 1), 0)));
+    if (columns > longestLine) {
+      longestLine = columns;
+      trace.style.setProperty("--longest-line", `${columns}ch`);
+    }
+  }
+
   function blockWithRoom() {
     const last = trace.lastElementChild;
     if (last && last.children.length < linesInBlock) {
@@ -113,6 +128,7 @@ const StepThrough = (function () {
       item.className = "end";
     }
     item.textContent = lineText(step);
+    widenBlocksFor(item.textContent);
     blockWithRoom().appendChild(item);
     lineElements.push(item);
     slider.max = String(steps.length - 1);
