@@ -343,6 +343,7 @@ class ReadingTest(PageTestCase):
             return legend.textContent""")
         for words in ("what this line shows or changes", "nothing printed", "freed memory",
                       "no line has shown yet", "number 0, type 0", "chose", "m_top", "nodeNext",
+                      "the stack's own member",
                       "attacks first / attacks second"):
             self.assertIn(words, legend)
 
