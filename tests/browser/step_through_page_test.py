@@ -335,6 +335,18 @@ class ReadingTest(PageTestCase):
             self.open("played", f"#line={line}")
             self.assertEqual(self.state()["offScreen"], [], f"line {line}")
 
+    def test_a_new_window_size_keeps_the_line_in_sight(self):
+        from selenium.common.exceptions import TimeoutException
+        from selenium.webdriver.support.ui import WebDriverWait
+        self.set_size(WIDE)
+        self.open("played", "#line=150")
+        self.set_size(NARROW, phone=False)
+        try:
+            WebDriverWait(self.driver, 5).until(lambda driver: self.state()["offScreen"] == [])
+        except TimeoutException:
+            self.fail(f"out of sight after the resize: {self.state()['offScreen']}")
+        self.assertEqual(self.state()["line"], "150")
+
     def test_the_legend_names_every_mark(self):
         self.open("played", "#line=157")
         legend = self.driver.execute_script("""

@@ -214,6 +214,9 @@ const StepThrough = (function () {
     }
   }
 
+  // A new size moves every line and box: what was in sight is brought back.
+  window.addEventListener("resize", () => scrollIntoViewSoon(toScroll));
+
   function go(index, scrollTrace = true) {
     if (steps.length === 0) {
       return;
