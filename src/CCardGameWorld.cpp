@@ -13,16 +13,13 @@
 namespace {
 
 struct Seat {
+    int index;
     const char* name;
-    const char* handHeading;
     const char* label;
-    const char* prompt;
 };
 
-constexpr Seat kSeat1{"player 1", GameText::kPlayer1HandHeading, GameText::kPlayer1Label,
-                      GameText::kPlayer1Prompt};
-constexpr Seat kSeat2{"player 2", GameText::kPlayer2HandHeading, GameText::kPlayer2Label,
-                      GameText::kPlayer2Prompt};
+constexpr Seat kSeat1{0, "player 1", GameText::kPlayer1Label};
+constexpr Seat kSeat2{1, "player 2", GameText::kPlayer2Label};
 
 using Traits = std::istream::traits_type;
 
@@ -50,17 +47,18 @@ GameOutcome reportOutputFailure() {
 // A choice, or why there is none.
 using Answer = std::variant<int, GameOutcome>;
 
-Answer showHandAndAskChoice(const CPlayer& player, const Seat& seat) {
-    writeLine(seat.handHeading);
+Answer showHandAndAskChoice(const CPlayer& player, const Seat& seat, TextEncoding encoding) {
+    const KoreanTexts& korean = GameText::korean(encoding);
+    writeLine(korean.handHeadings[seat.index]);
     writeLine(seat.label);
     player.showCard(player.getHand(), CPlayer::kHandSize);
     writeNewline();
-    writeLine(seat.prompt);
+    writeLine(korean.prompts[seat.index]);
     writeLine(GameText::kPositions);
     if (outputError() != 0) {
         return reportOutputFailure();
     }
-    const std::optional<int> choice = CCardGameWorld::readChoice(std::cin, std::cout);
+    const std::optional<int> choice = CCardGameWorld::readChoice(std::cin, std::cout, encoding);
     const int readError = errno;
     if (choice) {
         return *choice;
@@ -91,31 +89,34 @@ void writeResult(const char* firstLabel, int firstNumber, const char* secondLabe
 
 }  // namespace
 
-GameOutcome CCardGameWorld::cardGameRun(CPlayer& player1, CPlayer& player2) const {
+GameOutcome CCardGameWorld::cardGameRun(CPlayer& player1, CPlayer& player2,
+                                        TextEncoding encoding) const {
     preparePlayer(player1);
     preparePlayer(player2);
 
-    const Answer choice1 = showHandAndAskChoice(player1, kSeat1);
+    const Answer choice1 = showHandAndAskChoice(player1, kSeat1, encoding);
     if (const auto* ended = std::get_if<GameOutcome>(&choice1)) {
         return *ended;
     }
     writeNewline();
-    const Answer choice2 = showHandAndAskChoice(player2, kSeat2);
+    const Answer choice2 = showHandAndAskChoice(player2, kSeat2, encoding);
     if (const auto* ended = std::get_if<GameOutcome>(&choice2)) {
         return *ended;
     }
 
     const int number1 = chosenNumber(player1, std::get<int>(choice1));
     const int number2 = chosenNumber(player2, std::get<int>(choice2));
+    const KoreanTexts& korean = GameText::korean(encoding);
     if (number1 > number2) {
-        writeResult(GameText::kGamer1First, number1, GameText::kGamer2Second, number2);
+        writeResult(korean.firstLabels[0], number1, korean.secondLabels[1], number2);
     } else {
-        writeResult(GameText::kGamer2First, number2, GameText::kGamer1Second, number1);
+        writeResult(korean.firstLabels[1], number2, korean.secondLabels[0], number1);
     }
     return outputError() != 0 ? reportOutputFailure() : GameOutcome::kDecided;
 }
 
-std::optional<int> CCardGameWorld::readChoice(std::istream& in, std::ostream& out) {
+std::optional<int> CCardGameWorld::readChoice(std::istream& in, std::ostream& out,
+                                              TextEncoding encoding) {
     std::streambuf& input = *in.rdbuf();
     constexpr int kPastLastPosition = CPlayer::kHandSize + 1;
     for (;;) {
@@ -142,7 +143,7 @@ std::optional<int> CCardGameWorld::readChoice(std::istream& in, std::ostream& ou
         while (!isEnd(c) && c != '\n') {
             c = input.sbumpc();
         }
-        out << GameText::kInvalidChoice << std::endl;
+        out << GameText::korean(encoding).invalidChoice << std::endl;
         out << GameText::kPositions << std::endl;
         if (isEnd(c)) {
             in.setstate(std::ios::eofbit);

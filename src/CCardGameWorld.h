@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "CPlayer.h"
+#include "GameText.h"
 
 // How a game run ended.
 enum class GameOutcome {
@@ -17,8 +18,10 @@ enum class GameOutcome {
 class CCardGameWorld {
 public:
     // Unless the game is decided, nothing more is written to standard output
-    // and one line on standard error says why.
-    [[nodiscard]] GameOutcome cardGameRun(CPlayer& player1, CPlayer& player2) const;
+    // and one line on standard error says why. The Korean texts are written
+    // in `encoding`.
+    [[nodiscard]] GameOutcome cardGameRun(CPlayer& player1, CPlayer& player2,
+                                          TextEncoding encoding = TextEncoding::kCp949) const;
 
     // Reads words from `in` until one is a position from 1 to 6 and returns
     // it. Any other word drops the rest of its line and is answered on `out`
@@ -26,5 +29,6 @@ public:
     // `in` cannot be read, or once `out` has failed. Reads through the stream
     // buffer and keeps nothing of a word but its value, so input of any length
     // is read quickly in constant memory.
-    static std::optional<int> readChoice(std::istream& in, std::ostream& out);
+    static std::optional<int> readChoice(std::istream& in, std::ostream& out,
+                                         TextEncoding encoding = TextEncoding::kCp949);
 };

@@ -1,11 +1,14 @@
 #include "CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <limits>
 
-const char CommandLine::kUsage[] = "Usage: cardgame [--seed N] [--help] [--version]";
+const char CommandLine::kUsage[] =
+    "Usage: cardgame [--seed N] [--encoding cp949|utf-8] [--help] [--version]";
 
 const char CommandLine::kHelp[] =
-    "Usage: cardgame [--seed N] [--help] [--version]\n"
+    "Usage: cardgame [--seed N] [--encoding cp949|utf-8] [--help] [--version]\n"
     "Play the opening of a two-player card game and trace its own workings: every\n"
     "card made, every link made or broken on a stack, and every finished stage.\n"
     "Each player then chooses a card of the hand by its position, 1 to 6, on\n"
@@ -14,16 +17,20 @@ const char CommandLine::kHelp[] =
     "  --seed N   deal as if the clock had said N (a whole number from 0 to\n"
     "             18446744073709551615); the same seed deals the same cards with\n"
     "             the same C library. Without it the deal follows the clock.\n"
+    "  --encoding ENC\n"
+    "             write the Korean texts in ENC: cp949 (the default, as a Korean\n"
+    "             Windows console shows them; also euc-kr) or utf-8 (also utf8),\n"
+    "             for a terminal that reads UTF-8. Every other byte is the same.\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "\n"
     "Exit status: 0 when the game was decided, 1 when the input ended before both\n"
     "players chose, 2 when the game could not do its job or the command line is\n"
-    "wrong. Game texts in Korean are written in CP949.\n";
+    "wrong.\n";
 
 // Every argument is read before anything is answered, so that a stray one
 // is a usage error wherever it stands, before or after --help and
-// --version. A later --seed overrides an earlier one.
+// --version. A later --seed or --encoding overrides an earlier one.
 CommandLine::CommandLine(int argc, const char* const* argv) {
     bool help = false;
     bool version = false;
@@ -42,6 +49,17 @@ CommandLine::CommandLine(int argc, const char* const* argv) {
             }
         } else if (argument.rfind("--seed=", 0) == 0) {
             if (!takeSeed(argument.substr(7))) {
+                m_action = Action::kUsageError;
+            }
+        } else if (argument == "--encoding") {
+            if (i + 1 == argc) {
+                m_problem = "option '--encoding' requires cp949 or utf-8";
+                m_action = Action::kUsageError;
+            } else if (!takeEncoding(argv[++i])) {
+                m_action = Action::kUsageError;
+            }
+        } else if (argument.rfind("--encoding=", 0) == 0) {
+            if (!takeEncoding(argument.substr(11))) {
                 m_action = Action::kUsageError;
             }
         } else {
@@ -75,5 +93,21 @@ bool CommandLine::takeSeed(const std::string& value) {
         return false;
     }
     m_seed = seed;
+    return true;
+}
+
+// Names as iconv and a locale spell them, in any case.
+bool CommandLine::takeEncoding(const std::string& value) {
+    std::string name = value;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (name == "cp949" || name == "euc-kr" || name == "euckr") {
+        m_encoding = TextEncoding::kCp949;
+    } else if (name == "utf-8" || name == "utf8") {
+        m_encoding = TextEncoding::kUtf8;
+    } else {
+        m_problem = "invalid encoding '" + value + "': give cp949 or utf-8";
+        return false;
+    }
     return true;
 }

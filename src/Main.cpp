@@ -6,11 +6,19 @@
 #include <new>
 #include <string>
 
+#ifdef _WIN32
+#include "WindowsConsole.h"
+#else
+#include <unistd.h>
+#endif
+
 #include "CCardGameManager.h"
 #include "CCardGameWorld.h"
 #include "CPlayer.h"
 #include "CommandLine.h"
+#include "ConsoleCodePage.h"
 #include "ConsoleOutput.h"
+#include "EncodingHint.h"
 #include "MemoryReserve.h"
 
 namespace {
@@ -76,6 +84,22 @@ int answerCommandLine(const CommandLine& commandLine) {
     return kExitDecided;
 }
 
+// A console on Windows is switched to the Korean texts' code page; a
+// terminal elsewhere cannot be, so a player whose terminal reads UTF-8 is
+// told how to read them.
+void hintAtTheEncoding(const CommandLine& commandLine) {
+#ifndef _WIN32
+    const char* locale =
+        EncodingHint::localeOf(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+    if (EncodingHint::isWanted(isatty(STDOUT_FILENO) == 1, commandLine.encoding().has_value(),
+                               locale)) {
+        std::cerr << EncodingHint::kText << std::endl;
+    }
+#else
+    static_cast<void>(commandLine);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +107,12 @@ int main(int argc, char** argv) {
     if (commandLine.action() != CommandLine::Action::kPlay) {
         return answerCommandLine(commandLine);
     }
+    const TextEncoding encoding = commandLine.encoding().value_or(TextEncoding::kCp949);
+    hintAtTheEncoding(commandLine);
+#ifdef _WIN32
+    WindowsConsole console;
+    const ConsoleCodePage codePage(console, ConsoleCodePage::codePageOf(encoding));
+#endif
 
     char startUpBuffer[32];
     std::snprintf(startUpBuffer, sizeof startUpBuffer, "Memory Leak? %lld", 0LL);
@@ -108,5 +138,5 @@ int main(int argc, char** argv) {
     CPlayer player2(player2Cards);
 
     const CCardGameWorld world;
-    return exitStatusOf(world.cardGameRun(player1, player2));
+    return exitStatusOf(world.cardGameRun(player1, player2, encoding));
 }

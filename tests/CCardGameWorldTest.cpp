@@ -27,8 +27,8 @@ void PrintTo(const ChoiceCase& value, std::ostream* os) {
 
 // The Korean notice is checked against its text on its own; the positions are
 // spelled out here.
-const std::string kRejection =
-    std::string(GameText::kInvalidChoice) + "\n" + "[1] [2] [3] [4] [5] [6]\n";
+const char kPositions[] = "[1] [2] [3] [4] [5] [6]";
+const std::string kRejection = std::string(GameText::kInvalidChoice) + "\n" + kPositions + "\n";
 
 const ChoiceCase kChoiceCases[] = {
     {"PlainPosition", "3\n", 3, 0, std::nullopt},
@@ -73,6 +73,13 @@ TEST(ReadChoiceHugeWordTest, RejectsAWordOfManyMegabytes) {
     std::ostringstream out;
     EXPECT_EQ(CCardGameWorld::readChoice(in, out), 6);
     EXPECT_EQ(out.str(), kRejection);
+}
+
+TEST(ReadChoiceEncodingTest, AnswersInTheGamesEncoding) {
+    std::istringstream in("x\n3");
+    std::ostringstream out;
+    EXPECT_EQ(CCardGameWorld::readChoice(in, out, TextEncoding::kUtf8), 3);
+    EXPECT_EQ(out.str(), std::string(GameText::Utf8::kInvalidChoice) + "\n" + kPositions + "\n");
 }
 
 }  // namespace

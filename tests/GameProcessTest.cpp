@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "CaseName.h"
+#include "Cp949.h"
 #include "GameTranscript.h"
 #include "ProgramRun.h"
 #include "TemporaryFolder.h"
@@ -346,11 +347,86 @@ TEST(GameCommandLineTest, ASeedDealsTheSameCardsEveryTime) {
     EXPECT_FALSE(dealOf({"--seed", "20261216"}) == first);
 }
 
+// A seed is cut to the generator's width as the clock's seconds are: the
+// largest one deals as 2^32 - 1 does.
+TEST(GameCommandLineTest, TheLargestSeedIsTaken) {
+    EXPECT_EQ(dealOf({"--seed", "18446744073709551615"}), dealOf({"--seed", "4294967295"}));
+}
+
+// Pointer values differ from run to run.
+std::string withoutPointers(const std::string& trace) {
+    return std::regex_replace(trace, std::regex("0x[0-9a-f]+"), "0x?");
+}
+
+// With --encoding utf-8 the game writes what iconv -f cp949 -t utf-8 makes
+// of its CP949 output, and ends the same way.
+class GameUtf8Test : public testing::TestWithParam<GameCase> {};
+
+TEST_P(GameUtf8Test, IsTheCp949OutputConverted) {
+    for (const char* seed : {"0", "5", "20261215", "18446744073709551615"}) {
+        SCOPED_TRACE(seed);
+        const ProgramRun cp949 = runGameWith({"--seed", seed}, GetParam().input);
+        const ProgramRun utf8 =
+            runGameWith({"--seed", seed, "--encoding", "utf-8"}, GetParam().input);
+        const std::optional<std::string> converted = Cp949::toUtf8(cp949.out);
+        ASSERT_TRUE(converted.has_value());
+        EXPECT_NE(*converted, cp949.out);
+        EXPECT_EQ(withoutPointers(utf8.out), withoutPointers(*converted));
+        EXPECT_EQ(utf8.exitStatus, GetParam().exitStatus);
+        EXPECT_EQ(utf8.err, GetParam().errorOutput);
+        EXPECT_EQ(cp949.exitStatus, GetParam().exitStatus);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, GameUtf8Test, testing::ValuesIn(kGameCases), CaseName());
+
+// How --encoding may be spelled; the last one given counts.
+struct EncodingSpelling {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool utf8;
+};
+
+void PrintTo(const EncodingSpelling& value, std::ostream* os) {
+    *os << value.name;
+}
+
+const EncodingSpelling kEncodingSpellings[] = {
+    {"Utf8", {"--encoding", "utf-8"}, true},
+    {"Utf8WithoutHyphen", {"--encoding=utf8"}, true},
+    {"Utf8InCapitals", {"--encoding", "UTF-8"}, true},
+    {"Cp949", {"--encoding", "cp949"}, false},
+    {"EucKr", {"--encoding=EUC-KR"}, false},
+    {"EucKrWithoutHyphen", {"--encoding", "euckr"}, false},
+    {"LastOneCounts", {"--encoding", "utf-8", "--encoding=Cp949"}, false},
+    {"LastOneCountsAfterTheSeed",
+     {"--encoding", "cp949", "--seed", "9", "--encoding", "utf8"},
+     true},
+};
+
+class GameEncodingTest : public testing::TestWithParam<EncodingSpelling> {};
+
+TEST_P(GameEncodingTest, WritesTheKoreanTextsSo) {
+    std::vector<std::string> arguments = {"--seed", "9"};
+    arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    const ProgramRun run = runGameWith(arguments, "1 6\n");
+    const ProgramRun cp949 = runGameWith({"--seed", "9"}, "1 6\n");
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::string expected =
+        GetParam().utf8 ? Cp949::toUtf8(cp949.out).value_or("") : cp949.out;
+    EXPECT_EQ(withoutPointers(run.out), withoutPointers(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(, GameEncodingTest, testing::ValuesIn(kEncodingSpellings), CaseName());
+
 TEST(GameCommandLineTest, HelpAndVersionAnswerAndPlayNothing) {
     const ProgramRun help = runGameWith({"--help"});
     EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_EQ(help.out.rfind("Usage: cardgame [--seed N] [--help] [--version]\n", 0), 0U);
+    EXPECT_EQ(help.out.rfind(
+                  "Usage: cardgame [--seed N] [--encoding cp949|utf-8] [--help] [--version]\n", 0),
+              0U);
     EXPECT_NE(help.out.find("\n  --seed N "), std::string::npos);
+    EXPECT_NE(help.out.find("\n  --encoding ENC\n"), std::string::npos);
     EXPECT_EQ(help.err, "");
 
     const ProgramRun version = runGameWith({"--version"});
@@ -377,6 +453,10 @@ const BadCommandLine kBadCommandLines[] = {
     {"NegativeSeed", {"--seed", "-1"}, "invalid seed '-1'"},
     {"EmptySeed", {"--seed="}, "invalid seed ''"},
     {"SeedTooLarge", {"--seed", "18446744073709551616"}, "invalid seed '18446744073709551616'"},
+    {"EncodingWithoutAName", {"--encoding"}, "option '--encoding' requires cp949 or utf-8"},
+    {"UnknownEncoding", {"--encoding", "latin1"}, "invalid encoding 'latin1': give cp949 or utf-8"},
+    {"EmptyEncoding", {"--encoding="}, "invalid encoding '': give cp949 or utf-8"},
+    {"Utf16", {"--encoding=utf-16"}, "invalid encoding 'utf-16': give cp949 or utf-8"},
 };
 
 class GameBadCommandLineTest : public testing::TestWithParam<BadCommandLine> {};
@@ -389,7 +469,8 @@ TEST_P(GameBadCommandLineTest, UsageLine) {
                                       ? ": give a whole number from 0 to 18446744073709551615"
                                       : "";
     EXPECT_EQ(run.err, std::string("cardgame: ") + GetParam().problem + seedRange +
-                           "; Usage: cardgame [--seed N] [--help] [--version]\n");
+                           "; Usage: cardgame [--seed N] [--encoding cp949|utf-8] [--help] "
+                           "[--version]\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(, GameBadCommandLineTest, testing::ValuesIn(kBadCommandLines), CaseName());
@@ -414,6 +495,18 @@ const ArgumentOrder kArgumentOrders[] = {
     {"GameStrayThenVersion", CARDGAME_EXECUTABLE, {"extra", "--version"}, Answer::kUsageError},
     {"GameHelpThenBadSeed", CARDGAME_EXECUTABLE, {"--help", "--seed", "x"}, Answer::kUsageError},
     {"GameHelpThenSeed", CARDGAME_EXECUTABLE, {"--help", "--seed", "5"}, Answer::kHelp},
+    {"GameHelpThenBadEncoding",
+     CARDGAME_EXECUTABLE,
+     {"--help", "--encoding", "x"},
+     Answer::kUsageError},
+    {"GameEncodingThenVersion",
+     CARDGAME_EXECUTABLE,
+     {"--encoding=utf-8", "--version"},
+     Answer::kVersion},
+    {"GameEncodingThenStray",
+     CARDGAME_EXECUTABLE,
+     {"--encoding", "utf-8", "x"},
+     Answer::kUsageError},
     {"GameSeedThenVersion", CARDGAME_EXECUTABLE, {"--seed=5", "--version"}, Answer::kVersion},
     {"GameVersionThenHelp", CARDGAME_EXECUTABLE, {"--version", "--help"}, Answer::kHelp},
     {"ReaderVersionThenStray",

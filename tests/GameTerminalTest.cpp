@@ -9,10 +9,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
+#include "EncodingHint.h"
 #include "GameText.h"
 #include "GameTranscript.h"
 
@@ -22,12 +25,44 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(10);
 constexpr char kPositions[] = "[1] [2] [3] [4] [5] [6]";
 
+// The environment of a terminal whose locale is `locale` alone, or names
+// none when it is empty.
+std::vector<std::string> environmentWithLocale(const std::string& locale) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const bool names = std::strncmp(*entry, "LC_ALL=", 7) == 0 ||
+                           std::strncmp(*entry, "LC_CTYPE=", 9) == 0 ||
+                           std::strncmp(*entry, "LANG=", 5) == 0;
+        if (!names) {
+            environment.emplace_back(*entry);
+        }
+    }
+    if (!locale.empty()) {
+        environment.push_back("LANG=" + locale);
+    }
+    return environment;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& text : strings) {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 class TerminalGame {
 public:
-    TerminalGame() {
+    explicit TerminalGame(const std::string& locale, std::vector<std::string> arguments = {}) {
+        std::vector<std::string> environment = environmentWithLocale(locale);
+        arguments.insert(arguments.begin(), "cardgame");
+        // Made before the fork: the child only execs.
+        const std::vector<char*> argv = pointersTo(arguments);
+        const std::vector<char*> envp = pointersTo(environment);
         child = forkpty(&terminal, nullptr, nullptr, nullptr);
         if (child == 0) {
-            execl(CARDGAME_EXECUTABLE, "cardgame", static_cast<char*>(nullptr));
+            execve(CARDGAME_EXECUTABLE, argv.data(), envp.data());
             _exit(127);
         }
     }
@@ -130,16 +165,18 @@ std::vector<int> handNumbers(const std::string& screen, const char* label) {
     return numbers;
 }
 
-TEST(GameTerminalTest, PlaysPromptByPrompt) {
-    TerminalGame game;
+// Types 7, then 2 and 5, each once its prompt is on the screen, where the
+// Korean texts are in `encoding`; the result line must follow.
+void playPromptByPrompt(TerminalGame& game, TextEncoding encoding) {
     ASSERT_TRUE(game.started());
+    const KoreanTexts& korean = GameText::korean(encoding);
     const std::string positions = onScreen(kPositions);
 
-    ASSERT_TRUE(game.waitFor(onScreen(GameText::kPlayer1Prompt) + positions)) << game.text();
+    ASSERT_TRUE(game.waitFor(onScreen(korean.prompts[0]) + positions)) << game.text();
     game.type("7\r");
-    ASSERT_TRUE(game.waitFor(onScreen(GameText::kInvalidChoice) + positions)) << game.text();
+    ASSERT_TRUE(game.waitFor(onScreen(korean.invalidChoice) + positions)) << game.text();
     game.type("2\r");
-    ASSERT_TRUE(game.waitFor(onScreen(GameText::kPlayer2Prompt) + positions)) << game.text();
+    ASSERT_TRUE(game.waitFor(onScreen(korean.prompts[1]) + positions)) << game.text();
     game.type("5\r");
     EXPECT_EQ(game.waitForExit(), 0);
 
@@ -147,8 +184,55 @@ TEST(GameTerminalTest, PlaysPromptByPrompt) {
     const std::vector<int> hand2 = handNumbers(game.text(), "[player 2]");
     ASSERT_EQ(hand1.size(), 6U);
     ASSERT_EQ(hand2.size(), 6U);
-    const std::string result = resultLine(hand1[1], hand2[4]);
+    const std::string result = resultLine(hand1[1], hand2[4], encoding);
     EXPECT_TRUE(game.waitFor(onScreen(result))) << game.text();
 }
+
+TEST(GameTerminalTest, PlaysPromptByPromptInCp949) {
+    TerminalGame game("ko_KR.EUC-KR");
+    playPromptByPrompt(game, TextEncoding::kCp949);
+}
+
+TEST(GameTerminalTest, PlaysPromptByPromptInUtf8) {
+    TerminalGame game("C.UTF-8", {"--encoding", "utf-8"});
+    playPromptByPrompt(game, TextEncoding::kUtf8);
+    EXPECT_NE(game.text().find(u8"[player 1]은 한 장의 카드를 선택하세요"), std::string::npos);
+}
+
+// Whether the game tells a terminal how to read its Korean texts.
+struct HintCase {
+    const char* name;
+    const char* locale;
+    std::vector<std::string> arguments;
+    bool hinted;
+};
+
+void PrintTo(const HintCase& value, std::ostream* os) {
+    *os << value.name;
+}
+
+const HintCase kHintCases[] = {
+    {"Utf8Locale", "C.UTF-8", {}, true},
+    {"Utf8LocaleSpelledOtherwise", "en_US.utf8", {}, true},
+    {"NoLocale", "", {}, true},
+    {"CLocale", "C", {}, true},
+    {"EucKrLocale", "ko_KR.EUC-KR", {}, false},
+    {"Cp949Locale", "ko_KR.CP949", {}, false},
+    {"EncodingGiven", "C.UTF-8", {"--encoding=cp949"}, false},
+    {"Utf8Given", "C.UTF-8", {"--encoding", "utf-8"}, false},
+};
+
+class GameTerminalHintTest : public testing::TestWithParam<HintCase> {};
+
+TEST_P(GameTerminalHintTest, OneLineBeforeTheGame) {
+    TerminalGame game(GetParam().locale, GetParam().arguments);
+    ASSERT_TRUE(game.started());
+    const std::string startUp = onScreen("Memory Leak? 0");
+    const std::string hint = onScreen(EncodingHint::kText);
+    ASSERT_TRUE(game.waitFor(startUp)) << game.text();
+    EXPECT_EQ(game.text().substr(0, game.text().find(startUp)), GetParam().hinted ? hint : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(, GameTerminalHintTest, testing::ValuesIn(kHintCases), CaseName());
 
 }  // namespace

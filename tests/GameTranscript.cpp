@@ -19,12 +19,13 @@ std::string noChoiceLine(int player, const std::string& lineEnd) {
            " before the end of input; the game cannot be decided." + lineEnd;
 }
 
-std::string resultLine(int number1, int number2) {
+std::string resultLine(int number1, int number2, TextEncoding encoding) {
+    const KoreanTexts& korean = GameText::korean(encoding);
     if (number1 > number2) {
-        return GameText::kGamer1First + std::to_string(number1) + " / " + GameText::kGamer2Second +
+        return korean.firstLabels[0] + std::to_string(number1) + " / " + korean.secondLabels[1] +
                std::to_string(number2);
     }
-    return GameText::kGamer2First + std::to_string(number2) + " / " + GameText::kGamer1Second +
+    return korean.firstLabels[1] + std::to_string(number2) + " / " + korean.secondLabels[0] +
            std::to_string(number1);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GameText.h"
 #include "TraceSummary.h"
 
 // Checks what a whole run of the game wrote against the game's rules, with
@@ -50,7 +51,7 @@ struct Deal {
 
 // The result line for the two chosen numbers: the higher one attacks first,
 // and player 2 does on a tie.
-std::string resultLine(int number1, int number2);
+std::string resultLine(int number1, int number2, TextEncoding encoding = TextEncoding::kCp949);
 
 testing::AssertionResult checkTranscript(const std::string& output, const Play& play,
                                          Deal* deal = nullptr);
