@@ -137,6 +137,18 @@ std::size_t rowWithAOneDigitNumber(const std::vector<std::string>& lines, int pl
     return listingRow(lines, player, row);
 }
 
+// Writes the lines from `from` on in UTF-8, as --encoding utf-8 does.
+void inUtf8From(std::vector<std::string>& lines, std::size_t from) {
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        lines[i] = Cp949::toUtf8(lines[i]).value_or(lines[i]);
+    }
+}
+
+std::string changedEncoding(const std::string& found, const std::string& before) {
+    return "the line's Korean text is in " + found + ", but the Korean texts before it are in " +
+           before + ": a trace is written in one encoding throughout";
+}
+
 void replaceEverywhere(std::vector<std::string>& lines, const std::string& from,
                        const std::string& to) {
     const std::regex whole(std::regex_replace(from, std::regex("[.]"), "\\.") + "\\b");
@@ -426,15 +438,26 @@ const Corruption kCorruptions[] = {
                        "shows X " +
                            number + ", but the card drawn into it is O " + number};
      }},
-    {"CopiedIntoUtf8",
+    {"KoreanTurnsUtf8AtPlayer1sPrompt",
      [](auto& lines) {
-         for (std::string& line : lines) {
-             line = Cp949::toUtf8(line).value_or(line);
-         }
-         return Broken{lineStarting(lines, "플레이어1의") + 1,
-                       "the trace is in UTF-8, but the game writes its Korean texts in CP949: "
-                       "check the game's own output, or convert this copy back with iconv -f "
-                       "utf-8 -t cp949"};
+         const std::size_t prompt = lineStarting(lines, GameText::kPlayer1Prompt);
+         inUtf8From(lines, prompt);
+         return Broken{prompt + 1, changedEncoding("UTF-8", "CP949")};
+     }},
+    {"RejectionNoticeInCp949AfterUtf8",
+     [](auto& lines) {
+         inUtf8From(lines, 0);
+         const std::size_t notice = lineStarting(lines, GameText::kPositions) + 1;
+         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(notice),
+                      {GameText::kInvalidChoice, GameText::kPositions});
+         return Broken{notice + 1, changedEncoding("CP949", "UTF-8")};
+     }},
+    {"ResultInCp949AfterUtf8",
+     [](auto& lines) {
+         const std::string result = lines.back();
+         inUtf8From(lines, 0);
+         lines.back() = result;
+         return Broken{lines.size(), changedEncoding("CP949", "UTF-8")};
      }},
     {"NoEmptyLineAfterPlayer1Chose",
      [](auto& lines) {

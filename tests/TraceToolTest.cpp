@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "CaseName.h"
+#include "Cp949.h"
 #include "GameText.h"
 #include "GameTranscript.h"
 #include "MissingTool.h"
@@ -260,6 +261,29 @@ TEST_F(TraceToolTest, CheckSaysPlayer2AttacksFirstOnATie) {
     }
     FAIL() << "no deal in 20 s had a number in both hands";
 }
+
+// A trace written with --encoding utf-8 is read exactly as its CP949 twin:
+// the same run's output, converted as iconv -f cp949 -t utf-8 converts it.
+class TraceToolUtf8Test : public testing::TestWithParam<const char*> {};
+
+TEST_P(TraceToolUtf8Test, ReadsAsItsCp949Twin) {
+    const std::string cp949 = playedTrace(GetParam());
+    const std::optional<std::string> utf8 = Cp949::toUtf8(cp949);
+    ASSERT_TRUE(utf8.has_value());
+    ASSERT_NE(*utf8, cp949);
+    for (const char* command : {"check", "text", "dot", "html"}) {
+        SCOPED_TRACE(command);
+        const ProgramRun fromCp949 = runTool({command}, cp949);
+        const ProgramRun fromUtf8 = runTool({command}, *utf8);
+        EXPECT_EQ(fromUtf8.exitStatus, fromCp949.exitStatus);
+        EXPECT_EQ(fromUtf8.exitStatus, 0) << fromUtf8.err;
+        EXPECT_EQ(fromUtf8.out, fromCp949.out);
+        EXPECT_EQ(fromUtf8.err, fromCp949.err);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, TraceToolUtf8Test,
+                         testing::Values("1 6\n", "abc 3\n7\n2 5\n", "4\n", "x\n"));
 
 struct LostOutput {
     const char* name;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Cp949.h"
 #include "TextCursor.h"
+#include "TraceLines.h"
 
 AnnotatedText::AnnotatedText(const TraceChecker& checker, std::ostream& out)
     : m_checker(checker), m_out(out) {}
@@ -15,7 +15,7 @@ void AnnotatedText::write(const std::string& line) {
 std::string AnnotatedText::inUtf8(const std::string& line) const {
     const bool ascii = std::all_of(line.begin(), line.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return ascii ? annotated(line) : Cp949::toUtf8(line).value_or(line);
+    return ascii ? annotated(line) : TraceLines::shown(line);
 }
 
 // Only the stack's lines hold pointers, each after " : ".

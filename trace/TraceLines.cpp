@@ -3,15 +3,11 @@
 #include <algorithm>
 
 #include "Cp949.h"
+#include "Utf8.h"
 
 namespace {
 
 constexpr std::size_t kLongestShown = 120;
-
-bool isAscii(const std::string& text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // Control characters and bytes that are no text are written as escapes.
 std::string escaped(const std::string& text, bool keepHighBytes) {
@@ -80,17 +76,18 @@ const std::string& TraceLines::take(const std::string& what) {
 }
 
 void TraceLines::expect(const std::string& expected, const TraceStep& step) {
+    expectOneOf(expected, expected, step);
+}
+
+bool TraceLines::expectOneOf(const std::string& expected, const std::string& alternative,
+                             const TraceStep& step) {
     const std::string quoted = "\"" + escaped(shown(expected), true) + "\"";
-    if (take(quoted) == expected) {
-        m_step = step;
-        return;
+    const std::string& line = take(quoted);
+    if (line != expected && line != alternative) {
+        fail("expected " + quoted + found());
     }
-    if (!isAscii(expected) && Cp949::toUtf8(expected) == m_line) {
-        fail(
-            "the trace is in UTF-8, but the game writes its Korean texts in CP949: check the "
-            "game's own output, or convert this copy back with iconv -f utf-8 -t cp949");
-    }
-    fail("expected " + quoted + found());
+    m_step = step;
+    return line != expected;
 }
 
 void TraceLines::holdBack() {
@@ -124,7 +121,7 @@ std::string TraceLines::found() const {
         return ", found an empty line";
     }
     std::string text = m_line.substr(0, kLongestShown);
-    const std::optional<std::string> utf8 = isAscii(text) ? text : Cp949::toUtf8(text);
+    const std::optional<std::string> utf8 = inUtf8(text);
     std::string result = ", found \"" + escaped(utf8.value_or(text), utf8.has_value()) + "\"";
     if (m_line.size() > kLongestShown) {
         result += " and " + plural(m_line.size() - kLongestShown, "byte", "bytes") + " more";
@@ -139,7 +136,16 @@ std::string TraceLines::found() const {
 }
 
 std::string TraceLines::shown(const std::string& text) {
-    return isAscii(text) ? text : Cp949::toUtf8(text).value_or(text);
+    return inUtf8(text).value_or(text);
+}
+
+// No text the game writes in CP949 is also valid UTF-8: its Korean lines
+// all hold a byte that cannot stand where it does in UTF-8.
+std::optional<std::string> TraceLines::inUtf8(const std::string& text) {
+    if (Utf8::isValid(text)) {
+        return text;
+    }
+    return Cp949::toUtf8(text);
 }
 
 void TraceLines::passOn(const std::string& line, const TraceStep& step) {

@@ -38,6 +38,9 @@ public:
     const std::string& take(const std::string& what);
     // The next line, which must read `expected`, and what it did.
     void expect(const std::string& expected, const TraceStep& step);
+    // The same, where the line may also read `alternative`: true when it does.
+    bool expectOneOf(const std::string& expected, const std::string& alternative,
+                     const TraceStep& step);
     // What the line taken last did, once it has been checked.
     void describe(const TraceStep& step) { m_step = step; }
 
@@ -54,8 +57,11 @@ public:
     [[noreturn]] void failNotATrace(const std::string& message);
     // " found ...": the line taken last, shown so that every byte can be seen.
     [[nodiscard]] std::string found() const;
-    // A text of the trace as it reads: Korean in UTF-8.
+    // A text of the trace as it reads: Korean in UTF-8, whichever encoding
+    // it is written in.
     [[nodiscard]] static std::string shown(const std::string& text);
+    // The text in UTF-8, from UTF-8 or CP949; empty when it is neither.
+    [[nodiscard]] static std::optional<std::string> inUtf8(const std::string& text);
 
 private:
     void passOn(const std::string& line, const TraceStep& step);

@@ -7,7 +7,8 @@
 
 namespace {
 
-std::optional<TraceTexts> converted() {
+// The texts as they read, in UTF-8, or converted to CP949.
+std::optional<TraceTexts> converted(TraceTexts::Encoding encoding) {
     TraceTexts texts;
     const std::pair<const char*, std::string*> korean[] = {
         {"플레이어1의 6장의 카드 리스트 목록", &texts.handHeadings[0]},
@@ -21,11 +22,15 @@ std::optional<TraceTexts> converted() {
         {"[후공:Gamer2]:", &texts.secondLabels[1]},
     };
     for (const auto& [utf8, into] : korean) {
-        std::optional<std::string> cp949 = Cp949::fromUtf8(utf8);
-        if (!cp949) {
+        if (encoding == TraceTexts::Encoding::kUtf8) {
+            *into = utf8;
+            continue;
+        }
+        std::optional<std::string> converted = Cp949::fromUtf8(utf8);
+        if (!converted) {
             return std::nullopt;
         }
-        *into = std::move(*cp949);
+        *into = std::move(*converted);
     }
     return texts;
 }
@@ -40,6 +45,15 @@ std::string TraceTexts::setCardLine(int number, int type) {
 }
 
 const TraceTexts* TraceTexts::inCp949() {
-    static const std::optional<TraceTexts> texts = converted();
+    static const std::optional<TraceTexts> texts = converted(Encoding::kCp949);
     return texts ? &*texts : nullptr;
+}
+
+const TraceTexts& TraceTexts::inUtf8() {
+    static const TraceTexts texts = *converted(Encoding::kUtf8);
+    return texts;
+}
+
+const char* TraceTexts::nameOf(Encoding encoding) {
+    return encoding == Encoding::kUtf8 ? "UTF-8" : "CP949";
 }

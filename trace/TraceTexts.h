@@ -4,9 +4,14 @@
 
 // The game's texts and counts as the trace reader knows them, written here
 // afresh rather than taken from the game, so that the reader stays
-// independent of what it checks. The Korean texts are kept as they read and
-// converted to the CP949 bytes the game writes.
+// independent of what it checks. The Korean texts are kept as they read, in
+// UTF-8, and converted to the CP949 bytes the game writes by default.
 struct TraceTexts {
+    // What the Korean texts are written in: CP949, or UTF-8 with
+    // --encoding utf-8.
+    enum class Encoding { kCp949, kUtf8 };
+    static const char* nameOf(Encoding encoding);
+
     static constexpr int kSetSize = 25;
     static constexpr int kHandSize = 6;
     static constexpr int kCardsPerRow = 3;
@@ -31,7 +36,8 @@ struct TraceTexts {
     // " Player card number : 7 / Player card type : 2"
     static std::string setCardLine(int number, int type);
 
-    // The Korean texts in CP949; index 0 is player 1's, index 1 player 2's.
+    // The Korean texts in one encoding; index 0 is player 1's, index 1
+    // player 2's.
     std::string handHeadings[2];
     std::string prompts[2];
     std::string invalidChoice;
@@ -41,4 +47,6 @@ struct TraceTexts {
     // The texts once converted; null when this system has no CP949 converter.
     // Throws std::bad_alloc when memory runs out.
     static const TraceTexts* inCp949();
+    // The texts as the game writes them with --encoding utf-8.
+    static const TraceTexts& inUtf8();
 };

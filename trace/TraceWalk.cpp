@@ -42,8 +42,35 @@ std::string times(int count) {
 
 }  // namespace
 
-TraceWalk::TraceWalk(TraceLines& lines, PointerRegistry& pointers, const TraceTexts& texts)
-    : m_lines(lines), m_pointers(pointers), m_texts(texts) {}
+TraceWalk::TraceWalk(TraceLines& lines, PointerRegistry& pointers, const TraceTexts& cp949)
+    : m_lines(lines), m_pointers(pointers), m_cp949(cp949) {}
+
+const TraceTexts& TraceWalk::korean() const {
+    return m_encoding == Texts::Encoding::kUtf8 ? Texts::inUtf8() : m_cp949;
+}
+
+const TraceTexts& TraceWalk::otherKorean() const {
+    return m_encoding == Texts::Encoding::kUtf8 ? m_cp949 : Texts::inUtf8();
+}
+
+// The trace's first Korean line settles which encoding all of them are in.
+void TraceWalk::expectKorean(KoreanText text, int p, const TraceStep& step) {
+    const bool other = m_lines.expectOneOf(text(korean(), p), text(otherKorean(), p), step);
+    if (!m_encoding) {
+        m_encoding = other ? Texts::Encoding::kUtf8 : Texts::Encoding::kCp949;
+    } else if (other) {
+        failChangedEncoding();
+    }
+}
+
+void TraceWalk::failChangedEncoding() {
+    const Texts::Encoding settled = *m_encoding;
+    const Texts::Encoding found =
+        settled == Texts::Encoding::kUtf8 ? Texts::Encoding::kCp949 : Texts::Encoding::kUtf8;
+    m_lines.fail(std::string("the line's Korean text is in ") + Texts::nameOf(found) +
+                 ", but the Korean texts before it are in " + Texts::nameOf(settled) +
+                 ": a trace is written in one encoding throughout");
+}
 
 void TraceWalk::readGame(TraceSummary& summary) {
     readStartUp();
@@ -268,7 +295,9 @@ void TraceWalk::expectPointerLine(const std::string& prefix, const std::string& 
 }
 
 void TraceWalk::readHand(PlayerTrace& player, int p) {
-    m_lines.expect(m_texts.handHeadings[p], step(Kind::kHandHeading, p + 1));
+    expectKorean(
+        [](const Texts& texts, int q) -> const std::string& { return texts.handHeadings[q]; }, p,
+        step(Kind::kHandHeading, p + 1));
     m_lines.expect(Texts::kLabels[p], step(Kind::kHandLabel, p + 1));
     m_lines.expect("", step(Kind::kBlank, p + 1));
     for (int first = 0; first < Texts::kHandSize; first += Texts::kCardsPerRow) {
@@ -293,14 +322,18 @@ void TraceWalk::readHand(PlayerTrace& player, int p) {
 // positions again: the line after the choice, or null when the trace ends
 // where the game waits for one.
 const std::string* TraceWalk::readChoice(PlayerTrace& player, int p) {
-    m_lines.expect(m_texts.prompts[p], step(Kind::kPrompt, p + 1));
+    expectKorean([](const Texts& texts, int q) -> const std::string& { return texts.prompts[q]; },
+                 p, step(Kind::kPrompt, p + 1));
     m_lines.expect(Texts::kPositions, step(Kind::kPositions, p + 1));
     const std::string* next = m_lines.takeIfAny();
-    while (next != nullptr && *next == m_texts.invalidChoice) {
+    while (next != nullptr && *next == korean().invalidChoice) {
         ++player.rejections;
         m_lines.describe(step(Kind::kRejection, p + 1, player.rejections));
         m_lines.expect(Texts::kPositions, step(Kind::kPositions, p + 1, player.rejections));
         next = m_lines.takeIfAny();
+    }
+    if (next != nullptr && *next == otherKorean().invalidChoice) {
+        failChangedEncoding();
     }
     return next;
 }
@@ -350,12 +383,12 @@ void TraceWalk::readResult(const std::string& result, TraceSummary& summary) {
     for (int first = 0; first < 2; ++first) {
         const int second = 1 - first;
         TextCursor cursor(result);
-        if (!cursor.literal(m_texts.firstLabels[first])) {
+        if (!cursor.literal(korean().firstLabels[first])) {
             continue;
         }
         const std::optional<int> firstNumber = cursor.number(2);
         if (!firstNumber || !cursor.literal(Texts::kResultSeparator) ||
-            !cursor.literal(m_texts.secondLabels[second])) {
+            !cursor.literal(korean().secondLabels[second])) {
             break;
         }
         const std::optional<int> secondNumber = cursor.number(2);
@@ -380,8 +413,14 @@ void TraceWalk::readResult(const std::string& result, TraceSummary& summary) {
         m_lines.describe(decided);
         return;
     }
-    m_lines.fail("expected the result line, \"" + TraceLines::shown(m_texts.firstLabels[0]) +
-                 "<number>" + Texts::kResultSeparator + TraceLines::shown(m_texts.secondLabels[1]) +
+    for (const std::string& label : otherKorean().firstLabels) {
+        if (result.rfind(label, 0) == 0) {
+            failChangedEncoding();
+        }
+    }
+    m_lines.fail("expected the result line, \"" + TraceLines::shown(korean().firstLabels[0]) +
+                 "<number>" + Texts::kResultSeparator +
+                 TraceLines::shown(korean().secondLabels[1]) +
                  "<number>\" or the same with the players the other way round" + m_lines.found());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,14 +13,25 @@
 
 // The game's output as a grammar: takes a trace's lines in the order the
 // game writes them, checks each against the game's rules, and throws
-// TraceBroken at the first rule broken.
+// TraceBroken at the first rule broken. The Korean texts may be in CP949 or
+// in UTF-8, the same in all of a trace.
 class TraceWalk {
 public:
-    TraceWalk(TraceLines& lines, PointerRegistry& pointers, const TraceTexts& texts);
+    TraceWalk(TraceLines& lines, PointerRegistry& pointers, const TraceTexts& cp949);
 
     void readGame(TraceSummary& summary);
 
 private:
+    // One of the Korean texts of player `p` + 1, picked from a set of texts.
+    using KoreanText = const std::string& (*)(const TraceTexts& texts, int p);
+
+    // The texts in the trace's encoding, and in the other one; CP949 first
+    // until the trace's first Korean line settles which it is.
+    [[nodiscard]] const TraceTexts& korean() const;
+    [[nodiscard]] const TraceTexts& otherKorean() const;
+    void expectKorean(KoreanText text, int p, const TraceStep& step);
+    [[noreturn]] void failChangedEncoding();
+
     void readStartUp();
     void readPlayerConstruction(int p);
     void readListing(PlayerTrace& player, int p);
@@ -39,5 +51,6 @@ private:
 
     TraceLines& m_lines;
     PointerRegistry& m_pointers;
-    const TraceTexts& m_texts;
+    const TraceTexts& m_cp949;
+    std::optional<TraceTexts::Encoding> m_encoding;
 };
