@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
     WindowsConsole console;
     const ConsoleCodePage codePage(console, ConsoleCodePage::codePageOf(encoding));
+    MemoryReserve::setLastAct(ConsoleCodePage::restoreActive);
 #endif
 
     char startUpBuffer[32];

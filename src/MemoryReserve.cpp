@@ -10,10 +10,14 @@ namespace {
 
 void* reserve = nullptr;
 std::new_handler previousHandler = nullptr;
+void (*lastAct)() = nullptr;
 
 void onAllocationFailure() {
     if (reserve == nullptr) {
         MemoryReserve::reportExhaustion();
+        if (lastAct != nullptr) {
+            lastAct();
+        }
         std::_Exit(MemoryReserve::kExitStatus);
     }
     std::free(reserve);
@@ -38,4 +42,8 @@ void MemoryReserve::reportExhaustion() {
     std::fputs("The game ran out of memory: ", stderr);
     std::fputs(std::strerror(ENOMEM), stderr);
     std::fputs("\n", stderr);
+}
+
+void MemoryReserve::setLastAct(void (*act)()) {
+    lastAct = act;
 }

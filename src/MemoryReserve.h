@@ -21,4 +21,7 @@ public:
     // Writes the one line on standard error that says memory ran out; it
     // allocates nothing.
     static void reportExhaustion();
+    // What must still be done when memory runs out with no reserve left,
+    // just before the program ends, since no destructor runs then.
+    static void setLastAct(void (*act)());
 };
