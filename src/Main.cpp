@@ -6,9 +6,9 @@
 #include <new>
 #include <string>
 
-#ifdef _WIN32
+#if defined(_WIN32)
 #include "WindowsConsole.h"
-#else
+#elif !defined(__EMSCRIPTEN__)
 #include <unistd.h>
 #endif
 
@@ -86,9 +86,9 @@ int answerCommandLine(const CommandLine& commandLine) {
 
 // A console on Windows is switched to the Korean texts' code page; a
 // terminal elsewhere cannot be, so a player whose terminal reads UTF-8 is
-// told how to read them.
+// told how to read them. A browser's page decodes the bytes itself.
 void hintAtTheEncoding(const CommandLine& commandLine) {
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     const char* locale =
         EncodingHint::localeOf(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
     if (EncodingHint::isWanted(isatty(STDOUT_FILENO) == 1, commandLine.encoding().has_value(),
