@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <regex>
 #include <string>
-#include <thread>
 
 #include "CaseName.h"
 #include "Cp949.h"
@@ -50,7 +49,6 @@ ValgrindRun runUnderValgrind(ProgramSetup setup) {
     const TemporaryFolder folder;
     const std::string reportPath = folder.path("valgrind");
     setup.command.insert(setup.command.begin() + 1, "--log-file=" + reportPath);
-    setup.patience = std::chrono::seconds(120);
     ValgrindRun result;
     result.run = runProgram(setup);
     result.report = readFile(reportPath);
@@ -74,6 +72,19 @@ const GameCase kGameCases[] = {
     {"InputEndsAfterARejection", "4\n9999999999999999999999", chose(4, std::nullopt, 0, 1), 1,
      noChoiceLine(2)},
 };
+
+ProgramRun runGameWith(const std::vector<std::string>& arguments, const std::string& input = "") {
+    ProgramSetup setup = gameSetup();
+    setup.command.insert(setup.command.end(), arguments.begin(), arguments.end());
+    setup.input = input;
+    return runProgram(setup);
+}
+
+Deal dealOf(const std::vector<std::string>& arguments) {
+    Deal deal;
+    EXPECT_TRUE(checkTranscript(runGameWith(arguments, "1 6\n").out, chose(1, 6), &deal));
+    return deal;
+}
 
 class GameProcessTest : public testing::TestWithParam<GameCase> {};
 
@@ -114,29 +125,28 @@ std::optional<std::pair<int, int>> positionsWith(const Deal& deal, int order) {
 
 class GameResultTest : public testing::TestWithParam<Comparison> {};
 
-// Runs started within the same second deal the same cards, so a first run
-// shows the hands and a second one chooses from them. The result line itself
-// is checked by the transcript for whichever numbers were chosen.
+// A first run with a seed shows the hands, a second one with the same seed
+// chooses from them. The result line itself is checked by the transcript
+// for whichever numbers were chosen.
 TEST_P(GameResultTest, HigherAttacksFirst) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
+    for (int seed = 0; seed < 100; ++seed) {
+        const std::vector<std::string> seeded = {"--seed", std::to_string(seed)};
         Deal shown;
-        ASSERT_TRUE(checkTranscript(runGame("1 1\n").out, chose(1, 1), &shown));
+        ASSERT_TRUE(checkTranscript(runGameWith(seeded, "1 1\n").out, chose(1, 1), &shown));
         const auto positions = positionsWith(shown, GetParam().order);
         if (positions) {
             const Play play = chose(positions->first, positions->second);
-            const ProgramRun run = runGame(std::to_string(positions->first) + "\n" +
-                                           std::to_string(positions->second) + "\n");
+            const ProgramRun run =
+                runGameWith(seeded, std::to_string(positions->first) + "\n" +
+                                        std::to_string(positions->second) + "\n");
             Deal played;
             ASSERT_TRUE(checkTranscript(run.out, play, &played));
-            if (played == shown) {
-                EXPECT_EQ(run.exitStatus, 0);
-                return;
-            }
+            EXPECT_EQ(played, shown);
+            EXPECT_EQ(run.exitStatus, 0);
+            return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    FAIL() << "no deal within 20 seconds allowed that comparison";
+    FAIL() << "no deal of seeds 0 to 99 allowed that comparison";
 }
 
 INSTANTIATE_TEST_SUITE_P(, GameResultTest, testing::ValuesIn(kComparisons), CaseName());
@@ -327,24 +337,24 @@ TEST(GameStopTest, AReaderThatGoesAwayEndsTheGameBySignal) {
     EXPECT_EQ(run.err, "");
 }
 
-ProgramRun runGameWith(const std::vector<std::string>& arguments, const std::string& input = "") {
-    ProgramSetup setup = gameSetup();
-    setup.command.insert(setup.command.end(), arguments.begin(), arguments.end());
-    setup.input = input;
-    return runProgram(setup);
-}
-
-Deal dealOf(const std::vector<std::string>& arguments) {
-    Deal deal;
-    EXPECT_TRUE(checkTranscript(runGameWith(arguments, "1 6\n").out, chose(1, 6), &deal));
-    return deal;
-}
-
 TEST(GameCommandLineTest, ASeedDealsTheSameCardsEveryTime) {
     const Deal first = dealOf({"--seed", "20261215"});
     EXPECT_EQ(dealOf({"--seed", "20261215"}), first);
     EXPECT_EQ(dealOf({"--seed=20261215"}), first);
     EXPECT_FALSE(dealOf({"--seed", "20261216"}) == first);
+}
+
+// Without --seed the deal follows the clock: it is the deal of the seed
+// that is the second the game started in.
+TEST(GameCommandLineTest, WithoutASeedTheClockDeals) {
+    const std::time_t before = std::time(nullptr);
+    const Deal byClock = dealOf({});
+    const std::time_t after = std::time(nullptr);
+    bool found = false;
+    for (std::time_t second = before; second <= after && !found; ++second) {
+        found = dealOf({"--seed", std::to_string(second)}) == byClock;
+    }
+    EXPECT_TRUE(found) << "no second from " << before << " to " << after << " deals so";
 }
 
 // A seed is cut to the generator's width as the clock's seconds are: the

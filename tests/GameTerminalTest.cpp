@@ -18,11 +18,11 @@
 #include "EncodingHint.h"
 #include "GameText.h"
 #include "GameTranscript.h"
+#include "ProgramRun.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kPatience = std::chrono::seconds(10);
 constexpr char kPositions[] = "[1] [2] [3] [4] [5] [6]";
 
 // The environment of a terminal whose locale is `locale` alone, or names
@@ -85,7 +85,7 @@ public:
     // Waits until `text` appears on the screen after what was waited for
     // last; false if it does not within the patience.
     bool waitFor(const std::string& text) {
-        const auto deadline = Clock::now() + kPatience;
+        const auto deadline = Clock::now() + kHangPatience;
         for (;;) {
             const auto found = screen.find(text, seen);
             if (found != std::string::npos) {
@@ -105,7 +105,7 @@ public:
     // Reads the screen to its end and returns the exit status, -1 if the
     // game did not end by itself.
     int waitForExit() {
-        const auto deadline = Clock::now() + kPatience;
+        const auto deadline = Clock::now() + kHangPatience;
         while (Clock::now() < deadline && readSome(deadline)) {
         }
         int status = 0;

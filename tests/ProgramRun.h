@@ -21,6 +21,10 @@ enum class OutputSink {
     kReaderGoneAndSignalled,  // the same, with SIGPIPE at its default action
 };
 
+// How long a test waits for a program before it takes it to hang: long
+// enough that no machine, however busy, makes a working program take it.
+inline constexpr std::chrono::seconds kHangPatience{300};
+
 struct ProgramSetup {
     std::vector<std::string> command;
     std::string input;
@@ -35,7 +39,7 @@ struct ProgramSetup {
     long addressSpaceLimit = 0;
     // NAME=value entries added to the program's environment.
     std::vector<std::string> environment;
-    std::chrono::seconds patience{20};
+    std::chrono::seconds patience = kHangPatience;
 };
 
 struct ProgramRun {

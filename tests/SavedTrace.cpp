@@ -11,9 +11,10 @@ constexpr char kNewTop[] = "                m_top  : ";
 
 }  // namespace
 
-std::string playedTrace(const std::string& input) {
+std::string playedTrace(const std::string& input, const std::vector<std::string>& arguments) {
     ProgramSetup setup;
     setup.command = {CARDGAME_EXECUTABLE};
+    setup.command.insert(setup.command.end(), arguments.begin(), arguments.end());
     setup.input = input;
     return runProgram(setup).out;
 }

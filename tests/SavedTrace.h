@@ -7,8 +7,9 @@
 
 // Traces of real runs of the built game, as lines to change one at a time.
 
-// What the game wrote for `input` on standard input.
-std::string playedTrace(const std::string& input);
+// What the game, started with `arguments`, wrote for `input` on standard
+// input.
+std::string playedTrace(const std::string& input, const std::vector<std::string>& arguments = {});
 
 // cardgame-trace run with `arguments` and `input` on standard input.
 ProgramRun runTraceTool(const std::vector<std::string>& arguments, const std::string& input = "");

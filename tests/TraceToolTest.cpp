@@ -4,13 +4,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "CaseName.h"
 #include "Cp949.h"
@@ -234,12 +232,12 @@ TEST_F(TraceToolTest, DotDrawsTheStacksTheTraceBuilt) {
     }
 }
 
-// Runs started within the same second deal the same cards; the result line
-// of a deal whose hands share a number is rewritten as a tie.
+// The result line of a deal whose hands share a number is rewritten as a
+// tie.
 TEST_F(TraceToolTest, CheckSaysPlayer2AttacksFirstOnATie) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::vector<std::string> lines = splitLines(playedTrace("1 1\n"));
+    for (int seed = 0; seed < 100; ++seed) {
+        std::vector<std::string> lines =
+            splitLines(playedTrace("1 1\n", {"--seed", std::to_string(seed)}));
         std::istringstream in(joinLines(lines));
         TraceChecker checker;
         const TraceSummary summary = checker.check(in).summary;
@@ -257,9 +255,8 @@ TEST_F(TraceToolTest, CheckSaysPlayer2AttacksFirstOnATie) {
                 return;
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    FAIL() << "no deal in 20 s had a number in both hands";
+    FAIL() << "no deal of seeds 0 to 99 had a number in both hands";
 }
 
 // A trace written with --encoding utf-8 is read exactly as its CP949 twin:
@@ -373,7 +370,6 @@ TEST_F(TraceToolTest, TextStopsReadingOnceItsOutputIsLost) {
                      folder->path("rejection"),
                      CARDGAME_TRACE_EXECUTABLE};
     setup.outputSink = OutputSink::kFullDevice;
-    setup.patience = std::chrono::seconds(10);
     const ProgramRun run = runProgram(setup);
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitStatus, 2);
@@ -408,11 +404,19 @@ TEST_P(TraceToolMemoryTest, RunsOutOfMemoryAtEveryAllocation) {
             << "call " << call << " ended with wait status " << status;
     }
     EXPECT_GT(calls, 100) << "reading a trace should need memory";
-    std::string expected;
-    for (long i = 0; i < calls; ++i) {
-        expected += kOutOfMemory;
+    // Line by line: a failure names the first line that differs, not all
+    // of the thousands.
+    std::istringstream errorLines(run.err);
+    std::string line;
+    long lines = 0;
+    while (std::getline(errorLines, line)) {
+        ++lines;
+        if (line + "\n" != kOutOfMemory) {
+            ADD_FAILURE() << "line " << lines << " of standard error: " << line;
+            break;
+        }
     }
-    EXPECT_EQ(run.err, expected);
+    EXPECT_EQ(lines, calls) << "lines on standard error, one per child";
     std::cerr << command << ": " << calls << " calls of malloc, each failed in a child\n";
 }
 

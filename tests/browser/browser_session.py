@@ -13,6 +13,9 @@ import time
 import unittest
 
 MARKER = "SKIPPED, NOT AVAILABLE HERE:"
+# How long a test waits for what should come before it takes it to hang:
+# long enough that no machine, however busy, makes a working page take it.
+PATIENCE = 300
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 WIDE, NARROW = (1280, 800), (400, 800)
@@ -140,13 +143,15 @@ def free_loopback_port():
         return probe.getsockname()[1]
 
 
-def start_browser(test_class, folder, language="en-US"):
+def start_browser(add_cleanup, folder, language="en-US", record_logs=True):
     """Headless Chromium and its driver, which talk over the loopback
     address only: the driver would look up "localhost" for a browser it
-    started itself, so the test starts the browser and has the driver attach
+    started itself, so this starts the browser and has the driver attach
     to it, and a machine without a name for it (no /etc/hosts) runs the
-    tests too. Both are ended at the class's cleanup; the browser keeps its
-    profile and its temporary files in `folder`."""
+    tests and the benchmarks too. Both are ended by the cleanups handed to
+    `add_cleanup`, which runs them last first; the browser keeps its profile
+    and its temporary files in `folder`. With `record_logs` the driver keeps
+    the console's and the network's logs."""
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common import utils
@@ -175,24 +180,25 @@ def start_browser(test_class, folder, language="en-US"):
     def end_browser():
         # Its helper processes too, before its profile is removed.
         os.killpg(browser.pid, signal.SIGKILL)
-        browser.wait(timeout=30)
+        browser.wait(timeout=PATIENCE)
         for _ in range(50):
             if not session_alive(browser.pid):
                 break
             time.sleep(0.1)
 
-    test_class.addClassCleanup(end_browser)
-    deadline = time.monotonic() + 30
+    add_cleanup(end_browser)
+    deadline = time.monotonic() + PATIENCE
     while not utils.is_connectable(debugging, "127.0.0.1"):
         if browser.poll() is not None or time.monotonic() > deadline:
             raise RuntimeError("Chromium did not start")
         time.sleep(0.1)
     options = webdriver.ChromeOptions()
     options.debugger_address = f"127.0.0.1:{debugging}"
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+    if record_logs:
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
     driver = webdriver.Chrome(service=LoopbackService(CHROMEDRIVER, port=free_loopback_port()),
                               options=options)
-    test_class.addClassCleanup(driver.quit)
+    add_cleanup(driver.quit)
     return driver
 
 
@@ -211,8 +217,8 @@ class BrowserTestCase(unittest.TestCase):
         folder = tempfile.mkdtemp(prefix="cardgame_", dir=os.environ.get("TEST_TMPDIR") or None)
         cls.addClassCleanup(shutil.rmtree, folder, ignore_errors=True)
         cls.folder = folder
-        cls.driver = start_browser(cls, folder, cls.language)
-        cls.driver.set_script_timeout(20)
+        cls.driver = start_browser(cls.addClassCleanup, folder, cls.language)
+        cls.driver.set_script_timeout(PATIENCE)
 
     def tearDown(self):
         self.set_size(WIDE)

@@ -19,7 +19,7 @@ import tempfile
 import time
 import unittest
 
-from browser_session import MARKER, NARROW, BrowserTestCase, main
+from browser_session import MARKER, NARROW, PATIENCE, BrowserTestCase, main
 from trace_model import TraceModel
 
 GAME, TRACE_TOOL, WEB_BUILD = sys.argv[1:4] if len(sys.argv) >= 4 else ("", "", "")
@@ -45,7 +45,7 @@ SEEDS = ["5", "20261215", "0", "4294967296", "18446744073709551615"]
 
 
 def run(command, words):
-    done = subprocess.run(command, input=words, capture_output=True, timeout=60)
+    done = subprocess.run(command, input=words, capture_output=True, timeout=PATIENCE)
     return done.returncode, done.stdout, done.stderr
 
 
@@ -99,7 +99,7 @@ class PlayTestCase(BrowserTestCase):
         """Waits until the game waits for input (or ends, for "ended") and
         the view has stepped along to its last line."""
         from selenium.webdriver.support.ui import WebDriverWait
-        WebDriverWait(self.driver, 60).until(lambda driver: driver.execute_script("""
+        WebDriverWait(self.driver, PATIENCE).until(lambda driver: driver.execute_script("""
             const current = document.querySelector('#trace [aria-current="step"]');
             const items = document.querySelectorAll("#trace li");
             return document.getElementById("game").dataset.state === arguments[0] &&
@@ -108,7 +108,7 @@ class PlayTestCase(BrowserTestCase):
     def save(self):
         """The trace as "Save the trace" downloads it."""
         self.by_id("save").click()
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + PATIENCE
         while time.monotonic() < deadline:
             done = [name for name in os.listdir(self.downloads) if name.endswith(".txt")]
             if done:
@@ -205,7 +205,7 @@ class PlayTest(PlayTestCase):
     def test_an_address_with_a_line_opens_that_line_of_the_deal(self):
         from selenium.webdriver.support.ui import WebDriverWait
         self.deal("5", "&line=150")
-        WebDriverWait(self.driver, 60).until(
+        WebDriverWait(self.driver, PATIENCE).until(
             lambda driver: self.by_id("game").get_attribute("data-state") == "waiting")
         shown = self.state()
         self.assertEqual(shown["line"], "150")

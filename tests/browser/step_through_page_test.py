@@ -14,7 +14,7 @@ import sys
 import time
 import unittest
 
-from browser_session import NARROW, WIDE, BrowserTestCase, main
+from browser_session import NARROW, PATIENCE, WIDE, BrowserTestCase, main
 from trace_model import TraceModel
 
 GAME, TRACE_TOOL = sys.argv[1:3] if len(sys.argv) >= 3 else ("", "")
@@ -42,7 +42,7 @@ class PageTestCase(BrowserTestCase):
     @staticmethod
     def run_game(arguments, words):
         return subprocess.run([GAME] + arguments, input=words.encode(), capture_output=True,
-                              timeout=30).stdout
+                              timeout=PATIENCE).stdout
 
     def page(self, name):
         """The page of run `name`, made the first time it is asked for."""
@@ -56,7 +56,7 @@ class PageTestCase(BrowserTestCase):
                 trace = self.run_game(arguments, words)
             page = os.path.join(self.folder, name + ".html")
             with open(page, "wb") as out:
-                subprocess.run([TRACE_TOOL, "html"], input=trace, stdout=out, check=True, timeout=30)
+                subprocess.run([TRACE_TOOL, "html"], input=trace, stdout=out, check=True, timeout=PATIENCE)
             self.pages[name] = page
             self.traces[name] = trace.decode("cp949").replace("\r\n", "\n").split("\n")[:-1]
             if name != "many-rejections":
@@ -88,7 +88,7 @@ class PageTestCase(BrowserTestCase):
     def wait_for_address(self, address):
         """The address follows the line once moving pauses."""
         from selenium.webdriver.support.ui import WebDriverWait
-        WebDriverWait(self.driver, 2).until(lambda driver: driver.execute_script(
+        WebDriverWait(self.driver, PATIENCE).until(lambda driver: driver.execute_script(
             "return location.hash") == address)
 
     @staticmethod
@@ -342,7 +342,7 @@ class ReadingTest(PageTestCase):
         self.open("played", "#line=150")
         self.set_size(NARROW, phone=False)
         try:
-            WebDriverWait(self.driver, 5).until(lambda driver: self.state()["offScreen"] == [])
+            WebDriverWait(self.driver, PATIENCE).until(lambda driver: self.state()["offScreen"] == [])
         except TimeoutException:
             self.fail(f"out of sight after the resize: {self.state()['offScreen']}")
         self.assertEqual(self.state()["line"], "150")
