@@ -12,6 +12,7 @@ benchmark to read, not a test: it asserts nothing.
 
 Usage: game_page_cost.py GAME_PAGE GAME TRACE_TOOL [ROUNDS]
 """
+import contextlib
 import os
 import re
 import shutil
@@ -84,8 +85,8 @@ def main():
         step_page = os.path.join(folder, "run.html")
         with open(step_page, "wb") as out:
             subprocess.run([trace_tool, "html"], input=trace, stdout=out, check=True)
-        driver = headless_chromium(folder)
-        try:
+        with contextlib.ExitStack() as cleanups:
+            driver = headless_chromium(folder, cleanups)
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": OBSERVE})
             figures = {"open to first prompt": [], "player 1's click to the next prompt": [],
                        "player 2's click to the end": [], "step-through page: open to first line": []}
@@ -102,8 +103,6 @@ def main():
                 driver.get(f"file://{step_page}#line=1")
                 figures["step-through page: open to first line"].append(
                     wait_for(driver, "return window.benchMarks.firstLine"))
-        finally:
-            driver.quit()
         for name, values in figures.items():
             print(f"{name:40} {summary(values)}")
     finally:

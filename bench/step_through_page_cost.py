@@ -11,14 +11,17 @@ test: it asserts nothing.
 
 Usage: step_through_page_cost.py TRACE_TOOL TRACE [ROUNDS]
 """
+import contextlib
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+# The tests' own way of starting Chromium, over the loopback address only.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "browser"))
+from browser_session import start_browser  # noqa: E402
 
 # A line number, a slider and a sentence that change with every → key.
 BARE_PAGE = """<!DOCTYPE html><title>bare</title><body>
@@ -57,14 +60,10 @@ def cost_of_keys(driver, url, presses):
     return {name: after[name] - before[name] for name in METRICS}
 
 
-def headless_chromium(folder):
-    """Headless Chromium at 1280x800, its profile in `folder`."""
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1280,800",
-                     "--user-data-dir=" + os.path.join(folder, "profile")):
-        options.add_argument(argument)
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+def headless_chromium(folder, cleanups):
+    """Headless Chromium at 1280x800, its profile in `folder`, ended by
+    `cleanups` (a contextlib.ExitStack)."""
+    driver = start_browser(cleanups.callback, folder, record_logs=False)
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                            {"width": 1280, "height": 800, "deviceScaleFactor": 1, "mobile": False})
     return driver
@@ -86,8 +85,8 @@ def main():
             out.write(BARE_PAGE)
         with open(trace, "rb") as source:
             presses = source.read().count(b"\n") - 1
-        driver = headless_chromium(folder)
-        try:
+        with contextlib.ExitStack() as cleanups:
+            driver = headless_chromium(folder, cleanups)
             print(f"{presses} key presses, 1280x800; seconds of main-thread work")
             for round_number in range(1, rounds + 1):
                 page_cost = cost_of_keys(driver, "file://" + page + "#line=1", presses)
@@ -99,8 +98,6 @@ def main():
                       f"in {page_cost['LayoutCount']:.0f}, style {page_cost['RecalcStyleDuration']:.3f}), "
                       f"empty {empty_cost:.3f}, bare {bare_cost:.3f}; "
                       f"page/empty {page_time / empty_cost:.2f}, page/bare {page_time / bare_cost:.2f}")
-        finally:
-            driver.quit()
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
