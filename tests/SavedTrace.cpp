@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -25,6 +26,14 @@ ProgramRun runTraceTool(const std::vector<std::string>& arguments, const std::st
     setup.command.insert(setup.command.end(), arguments.begin(), arguments.end());
     setup.input = input;
     return runProgram(setup);
+}
+
+void replaceEverywhere(std::vector<std::string>& lines, const std::string& from,
+                       const std::string& to) {
+    const std::regex whole(std::regex_replace(from, std::regex("[.]"), "\\.") + "\\b");
+    for (std::string& line : lines) {
+        line = std::regex_replace(line, whole, to);
+    }
 }
 
 std::vector<std::string> splitLines(const std::string& text) {

@@ -21,6 +21,10 @@ std::string joinLines(const std::vector<std::string>& lines, const std::string& 
 std::size_t lineStarting(const std::vector<std::string>& lines, const std::string& start,
                          std::size_t from = 0);
 
+// Replaces each whole word `from` in every line with `to`.
+void replaceEverywhere(std::vector<std::string>& lines, const std::string& from,
+                       const std::string& to);
+
 // The pointers of a push line: the old top, then the new top.
 std::string oldTopOf(const std::string& pushLine);
 std::string newTopOf(const std::string& pushLine);

@@ -72,6 +72,19 @@ TEST_F(TraceOfARun, NamesEachPointerAfterTheCardItPushed) {
     EXPECT_EQ(checker.nameOf("0x1"), std::nullopt);
 }
 
+// The longest pointer a 64-bit program writes: 16 hexadecimal digits.
+TEST_F(TraceOfARun, APointerOf16DigitsIsAsTheGameWritesIt) {
+    std::vector<std::string> lines = splitLines(*played);
+    const std::string pointer = newTopOf(lines[lineStarting(lines, "[4]:")]);
+    const std::string longest =
+        "0x" + std::string(16 - (pointer.size() - 2), 'f') + pointer.substr(2);
+    ASSERT_EQ(longest.size(), 18U);
+    replaceEverywhere(lines, pointer, longest);
+    const TraceVerdict verdict = check(joinLines(lines));
+    EXPECT_EQ(verdict.status, TraceVerdict::Status::kConsistent)
+        << "line " << verdict.line << ": " << verdict.message;
+}
+
 TEST_F(TraceOfARun, CrlfLineEndsAreLineEnds) {
     EXPECT_EQ(check(joinLines(splitLines(*played), "\r\n")).status,
               TraceVerdict::Status::kConsistent);

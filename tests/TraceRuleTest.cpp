@@ -149,14 +149,6 @@ std::string changedEncoding(const std::string& found, const std::string& before)
            before + ": a trace is written in one encoding throughout";
 }
 
-void replaceEverywhere(std::vector<std::string>& lines, const std::string& from,
-                       const std::string& to) {
-    const std::regex whole(std::regex_replace(from, std::regex("[.]"), "\\.") + "\\b");
-    for (std::string& line : lines) {
-        line = std::regex_replace(line, whole, to);
-    }
-}
-
 std::string escapedTabs(const std::string& text) {
     return std::regex_replace(text, std::regex("\t"), "\\t");
 }
@@ -275,6 +267,19 @@ const Corruption kCorruptions[] = {
      [](auto& lines) {
          const std::size_t row = rowWithAOneDigitNumber(lines, 2);
          return Broken{row + 1, withoutPadding(lines[row], 0)};
+     }},
+    {"NineNotRightAligned",
+     [](auto& lines) {
+         // The largest one-digit number: the rule's bound must take it in.
+         for (int row = 1; row <= 9; ++row) {
+             const std::size_t at = listingRow(lines, 1, row);
+             for (int cell = 0; cell < (row == 9 ? 1 : 3); ++cell) {
+                 if (cellNumber(lines[at], cell) == 9) {
+                     return Broken{at + 1, withoutPadding(lines[at], cell)};
+                 }
+             }
+         }
+         return Broken{0, "player 1's listing holds no 9"};
      }},
     {"HandNumberNotRightAligned",
      [](auto& lines) {
