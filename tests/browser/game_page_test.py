@@ -214,6 +214,48 @@ class PlayTest(PlayTestCase):
         self.assert_titled("The card game, played step by step")
 
 
+class BoundaryTest(PlayTestCase):
+    """The edges of what the page takes: the largest seed, keys typed into
+    the input field, and a new deal after a line was asked for."""
+
+    def deal_from_field(self, seed):
+        """Types `seed` into the field and presses Deal; the address and
+        the command the page names, read at once."""
+        return self.driver.execute_script("""
+            document.getElementById("seed").value = arguments[0];
+            document.getElementById("deal").click();
+            return {hash: location.hash,
+                    command: document.getElementById("seed-command").textContent};""", seed)
+
+    def test_the_largest_seed_deals_and_one_more_does_not(self):
+        self.deal("3")
+        self.settled("waiting")
+        largest = "18446744073709551615"
+        self.assertEqual(self.deal_from_field(largest)["command"], f"cardgame --seed {largest}")
+        self.settled("waiting")
+        self.assertEqual(self.save(), under_node(largest, b"")[1])
+        refused = self.deal_from_field("18446744073709551616")
+        self.assertEqual(refused["command"], f"cardgame --seed {largest}")
+
+    def test_keys_typed_in_the_input_field_leave_the_view_alone(self):
+        from selenium.webdriver.common.keys import Keys
+        self.deal("5")
+        self.settled("waiting")
+        before = self.state()["line"]
+        field = self.by_id("input")
+        field.send_keys("12", Keys.END, Keys.ARROW_RIGHT, Keys.HOME, Keys.ARROW_LEFT)
+        self.assertEqual(self.state()["line"], before)
+        self.assertEqual(self.by_id("follow").get_attribute("aria-pressed"), "true")
+        self.assertEqual(field.get_attribute("value"), "12")
+
+    def test_a_new_deal_leaves_the_old_line_out_of_the_address(self):
+        from selenium.webdriver.support.ui import WebDriverWait
+        self.deal("3", "&line=40")
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda driver: self.by_id("game").get_attribute("data-state") == "waiting")
+        self.assertEqual(self.deal_from_field("5")["hash"], "#seed=5")
+
+
 class OtherLanguageTest(PlayTestCase):
     language = "zh-TW"
 

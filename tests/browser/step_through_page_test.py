@@ -290,6 +290,49 @@ class MovingTest(PageTestCase):
         self.assert_at("played", 39)
 
 
+    def test_stepping_down_scrolls_the_trace_no_more_than_it_must(self):
+        # Past the pane's last line, each step brings the new line in at
+        # the bottom rather than to the top.
+        self.open("played", "#line=1")
+        for presses in (60, 1, 1):
+            self.press(RIGHT, presses)
+            gap = self.driver.execute_async_script("""
+                const done = arguments[0];
+                requestAnimationFrame(() => requestAnimationFrame(() => {
+                  const line = document.querySelector('#trace [aria-current="step"]');
+                  const pane = line.closest(".trace");
+                  const box = line.getBoundingClientRect();
+                  const frame = pane.getBoundingClientRect();
+                  const bottom = frame.top + pane.clientTop + pane.clientHeight;
+                  done({below: bottom - box.bottom, height: box.height, scrolled: pane.scrollTop});
+                }));""")
+            self.assertGreater(gap["scrolled"], 0)
+            self.assertGreaterEqual(gap["below"], 0, gap)
+            self.assertLessEqual(gap["below"], gap["height"], gap)
+
+    def test_a_step_that_grows_while_shown_is_shown_anew(self):
+        # More rejected words arrive while the reader stays on the run of
+        # rejections: the line and its sentence say how many there are now.
+        self.open("rejected", "#line=1")
+        shown = self.driver.execute_script("""
+            const steps = JSON.parse(document.getElementById("trace-data").textContent);
+            const at = steps.findIndex((step) => step.k === "rejections");
+            const grown = steps.slice(0, at + 1);
+            const fewer = grown.map((step) => Object.assign({}, step));
+            Object.assign(fewer[at], {count: 1, n: 2});
+            StepThrough.update(fewer);
+            StepThrough.go(at);
+            const before = document.getElementById("step-description").textContent;
+            StepThrough.update(grown);
+            const current = document.querySelectorAll('#trace [aria-current="step"]');
+            return {index: StepThrough.shownIndex(), at, count: grown[at].count,
+                    current: current.length === 1 ? current[0].textContent : null, before,
+                    sentence: document.getElementById("step-description").textContent};""")
+        self.assertEqual(shown["index"], shown["at"])
+        self.assertIn(f"\u00d7 {shown['count']}", shown["current"] or "")
+        self.assertNotEqual(shown["sentence"], shown["before"])
+
+
 class ReadingTest(PageTestCase):
     """What a learner reads: Korean, the legend, the tooltips, the layout at
     both sizes and in both colour schemes, and the page without JavaScript."""
