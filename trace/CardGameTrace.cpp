@@ -9,6 +9,10 @@
 // cannot be written and when memory runs out; always with one line on
 // standard error.
 #include <unistd.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -198,6 +202,12 @@ int runCommandLine(int argc, char** argv) {
 // the exception that would report it may not be thrown.
 int main(int argc, char** argv) {
     std::set_new_handler(reportOutOfMemory);
+#ifdef _WIN32
+    // Bytes as they are, as on Linux: a trace's CR and a byte 0x1a are its
+    // own, and what is written ends its lines in LF.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     try {
         std::ios::sync_with_stdio(false);
         return runCommandLine(argc, argv);
