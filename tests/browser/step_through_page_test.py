@@ -11,7 +11,6 @@ import json
 import os
 import subprocess
 import sys
-import time
 import unittest
 
 from browser_session import NARROW, PATIENCE, WIDE, BrowserTestCase, main
@@ -452,18 +451,27 @@ class ReadingTest(PageTestCase):
         self.assertLess(os.path.getsize(self.page("many-rejections")), 2 << 20)
         self.assertLess(os.path.getsize(self.page("played")), 256 << 10)
 
-    def test_stepping_through_every_line_is_quick(self):
+    def test_stepping_through_every_line_lays_the_page_out_once(self):
+        # A step writes what it changed and reads the layout only in the
+        # next frame, so that a burst of steps lays the page out once,
+        # however long the trace: counted, not timed, so that a busy
+        # machine gives the same verdict.
         self.open("played", "#line=1")
         lines = len(self.trace("played"))
-        started = time.perf_counter()
+
+        def layouts():
+            metrics = self.driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
+            return next(entry["value"] for entry in metrics if entry["name"] == "LayoutCount")
+
+        self.driver.execute_cdp_cmd("Performance.enable", {})
+        before = layouts()
         self.driver.execute_script("""
             const next = document.getElementById("next");
             for (let i = 1; i < arguments[0]; i += 1) { next.click(); }""", lines)
-        seconds = time.perf_counter() - started
+        laid_out = layouts() - before
+        self.driver.execute_cdp_cmd("Performance.disable", {})
         self.assertEqual(self.state()["line"], str(lines))
-        print(f"stepped through {lines} lines in {seconds * 1000:.0f} ms", file=sys.stderr)
-        self.assertLess(seconds, 1.0)
-
+        self.assertLessEqual(laid_out, 3, f"{lines - 1} steps laid the page out {laid_out} times")
 
 if __name__ == "__main__":
     main(lambda: unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2))

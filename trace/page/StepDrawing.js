@@ -15,33 +15,34 @@ const StepDrawing = (function () {
     return element;
   }
 
-  // Where the box in `slot` stands, counted from the stack's bottom: the
-  // chain runs left to right, then right to left on the next row, so every
-  // arrow stays short. A card keeps its place while it is on the stack, so
-  // a push or a draw moves nothing but m_top.
-  function place(slot, columns) {
+  // Where the box in `slot` stands, counted from the stack's bottom, in a
+  // drawing of `rows` rows: the chain runs left to right, then right to
+  // left on the row above, so every arrow stays short, and the stack's top
+  // is drawn at the top, next to the hand it is drawn into. A card keeps
+  // its place in its row while it is on the stack.
+  function place(slot, columns, rows) {
     const row = Math.floor(slot / columns);
     const along = slot % columns;
     const column = row % 2 === 0 ? along : columns - 1 - along;
     return {
       x: box.left + column * (box.width + box.gapX),
-      y: row * (box.height + box.gapY),
+      y: (rows - 1 - row) * (box.height + box.gapY),
       row,
     };
   }
 
   // The arrow from the box in `slot` to the one below it, or to the null
   // mark left of the bottom box.
-  function arrowPath(slot, columns) {
-    const from = place(slot, columns);
+  function arrowPath(slot, columns, rows) {
+    const from = place(slot, columns, rows);
     if (slot === 0) {
       const y = from.y + box.height / 2;
       return withHead(from.x, y, box.left - box.nullGap, y);
     }
-    const to = place(slot - 1, columns);
+    const to = place(slot - 1, columns, rows);
     if (from.row !== to.row) {
       const x = from.x + box.width / 2;
-      return withHead(x, from.y, x, to.y + box.height);
+      return withHead(x, from.y + box.height, x, to.y);
     }
     const y = from.y + box.height / 2;
     return to.x > from.x ?
@@ -55,10 +56,13 @@ const StepDrawing = (function () {
     return `M ${x1} ${y1} L ${x2} ${y2} M ${head(0.45)} L ${x2} ${y2} L ${head(-0.45)}`;
   }
 
+  // As many columns as the pane holds at the drawing's own size, so that
+  // its text never shrinks: two at the least, and no more than a row of
+  // the 25 cards needs. The player's frame takes its padding and border.
+  const frame = 16;
   function columnsFor(area) {
-    // Five columns keep both stacks on one screen; a narrow screen, which
-    // shows one player, takes four.
-    return (area.clientWidth || 560) >= 500 ? 5 : 4;
+    const room = (area.clientWidth || 560) - frame - box.left - 2 + box.gapX;
+    return Math.max(2, Math.min(13, Math.floor(room / (box.width + box.gapX))));
   }
 
   // Per player: what is shown, to compare with.
@@ -115,9 +119,10 @@ const StepDrawing = (function () {
       const pointer = boxElement("top-pointer", [["top-label", "m_top"]]);
       arrows.append(nullMark, pointer);
       shown[p].pointer = pointer;
+      shown[p].nullMark = nullMark;
       shown[p].arrows = new Map();
     }
-    return {arrows, pointer: shown[p].pointer, paths: shown[p].arrows};
+    return {arrows, pointer: shown[p].pointer, paths: shown[p].arrows, nullMark: shown[p].nullMark};
   }
 
   // Boxes and arrows that stay are left as they are; only what the stack's
@@ -129,8 +134,10 @@ const StepDrawing = (function () {
     }
     shown[p].stack = key;
     const nodes = byId(`stack-${p}`);
-    const {arrows, pointer, paths} = pointerParts(p);
+    const {arrows, pointer, paths, nullMark} = pointerParts(p);
     const slotOf = (index) => stack.length - 1 - index;
+    // The boxes and the place the next push would take.
+    const rows = Math.floor(stack.length / columns) + 1;
     const wanted = new Map(stack.map((node) => [node.address, node]));
     Array.from(nodes.children).forEach((element) => {
       const node = wanted.get(element.dataset.address);
@@ -141,7 +148,7 @@ const StepDrawing = (function () {
     const existing = new Map(Array.from(nodes.children, (element) => [element.dataset.address, element]));
     stack.forEach((node, index) => {
       const element = existing.get(node.address) || nodeElement(node);
-      moveBox(element, place(slotOf(index), columns));
+      moveBox(element, place(slotOf(index), columns, rows));
       // Top first, as the stack is read.
       if (nodes.children[index] !== element) {
         nodes.insertBefore(element, nodes.children[index] || null);
@@ -165,14 +172,17 @@ const StepDrawing = (function () {
         arrows.insertBefore(path, pointer);
         paths.set(from, path);
       }
-      setAttributes(path, {"data-to": to, d: arrowPath(slot, columns)});
+      setAttributes(path, {"data-to": to, d: arrowPath(slot, columns, rows)});
     });
-    moveBox(pointer, place(stack.length, columns));
+    moveBox(pointer, place(stack.length, columns, rows));
+    const bottom = place(0, columns, rows);
+    setAttributes(nullMark, {y: String(bottom.y + box.height / 2 + 4)});
 
-    const rows = Math.floor(stack.length / columns) + 1;
     const width = box.left + columns * box.width + (columns - 1) * box.gapX + 2;
     const height = rows * box.height + (rows - 1) * box.gapY + 2;
-    setAttributes(byId(`drawing-${p}`), {viewBox: `-1 -1 ${width} ${height}`});
+    setAttributes(byId(`drawing-${p}`), {
+      viewBox: `-1 -1 ${width} ${height}`, width: String(width), height: String(height),
+    });
   }
 
   // A list with data-choose holds buttons that choose a card by its
@@ -281,6 +291,9 @@ const StepDrawing = (function () {
     for (let index = list.children.length; index < entries.length; index += 1) {
       const item = document.createElement("li");
       item.textContent = StepModel.dialogueText(entries[index]);
+      if (entries[index].k === "typed") {
+        item.className = "typed";
+      }
       list.appendChild(item);
     }
   }

@@ -148,6 +148,11 @@ const StepModel = (function () {
       case "rejections":
       case "chose":
       case "inputEnded":
+        // What the player typed, where the page that plays the game knows
+        // it, stands before what the game wrote of it, as at a terminal.
+        if (step.typed !== undefined) {
+          model.dialogue.push({k: "typed", t: step.typed});
+        }
         model.dialogue.push(step);
         model.changed.push(["dialogue", 0, model.dialogue.length - 1, true]);
         break;
@@ -234,6 +239,8 @@ const StepModel = (function () {
 
   function dialogueText(step) {
     switch (step.k) {
+      case "typed":
+        return step.t;
       case "rejections":
         return `${step.count} rejected: ${step.t}`;
       case "chose":

@@ -244,6 +244,7 @@ const StepThrough = (function () {
       slider.value = String(target);
       showPosition();
       scrollIntoViewSoon((scrollTrace ? [lineElements[target]] : []).concat(marked));
+      showListeners.forEach((listener) => listener());
     }
     window.clearTimeout(addressTimer);
     addressTimer = window.setTimeout(showAddress, 150);
@@ -286,6 +287,8 @@ const StepThrough = (function () {
 
   // Told of every move the reader makes, as against the page's own.
   const userMoveListeners = [];
+  // Told whenever another step is shown, however it came to be.
+  const showListeners = [];
   const byUser = (move) => (...values) => {
     userMoveListeners.forEach((listener) => listener());
     move(...values);
@@ -345,6 +348,7 @@ const StepThrough = (function () {
     go,
     indexInAddress,
     onUserMove: (listener) => userMoveListeners.push(listener),
+    onShow: (listener) => showListeners.push(listener),
     shownIndex: () => shownIndex,
     count: () => steps.length,
   };
