@@ -56,6 +56,9 @@ constexpr char kHelp[] =
     "Exit status: 0 consistent, 1 a rule is broken, 2 no trace, unreadable input,\n"
     "lost output, no memory or a wrong command line.\n";
 
+// What a message calls standard input, where it would name a file.
+constexpr char kStandardInput[] = "standard input";
+
 // Written without allocating: there may be no memory left for it.
 [[noreturn]] void reportOutOfMemory() {
     std::fputs("cardgame-trace: out of memory: ", stderr);
@@ -123,7 +126,7 @@ int run(const std::string& command, std::istream& in, const std::string& source)
         });
         const TraceVerdict verdict = checker.check(in);
         if (verdict.status == TraceVerdict::Status::kConsistent) {
-            page.write(out, verdict.summary);
+            page.write(out, verdict.summary, source == kStandardInput ? "" : source);
         }
         return report(verdict, source, output);
     }
@@ -183,7 +186,7 @@ int runCommandLine(int argc, char** argv) {
     const std::string& command = operands[0];
     const std::string path = operands.size() == 2 ? operands[1] : "-";
     if (path == "-") {
-        return run(command, std::cin, "standard input");
+        return run(command, std::cin, kStandardInput);
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {

@@ -1,6 +1,41 @@
 #include "StepPage.h"
 
+#include <string_view>
+
 #include "StepPageText.h"
+
+namespace {
+
+constexpr std::string_view kSourceMark = "@source@";
+
+// A file's name is anyone's text: in the page it stays text.
+std::string escapedForHtml(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            case '\'':
+                escaped += "&#39;";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
+}  // namespace
 
 StepPage::StepPage(const AnnotatedText& text) : m_steps(text) {}
 
@@ -8,6 +43,14 @@ void StepPage::add(const std::string& line, const TraceStep& step) {
     m_steps.add(line, step);
 }
 
-void StepPage::write(std::ostream& out, const TraceSummary& summary) {
-    out << StepPageText::kBeforeData << m_steps.json(summary) << StepPageText::kAfterData;
+void StepPage::write(std::ostream& out, const TraceSummary& summary, const std::string& source) {
+    const std::string named = source.empty() ? "" : ": " + escapedForHtml(source);
+    const std::string_view before = StepPageText::kBeforeData;
+    std::size_t copied = 0;
+    for (std::size_t mark = before.find(kSourceMark); mark != std::string_view::npos;
+         mark = before.find(kSourceMark, copied)) {
+        out << before.substr(copied, mark - copied) << named;
+        copied = mark + kSourceMark.size();
+    }
+    out << before.substr(copied) << m_steps.json(summary) << StepPageText::kAfterData;
 }

@@ -17,7 +17,9 @@ public:
     explicit StepPage(const AnnotatedText& text);
 
     void add(const std::string& line, const TraceStep& step);
-    void write(std::ostream& out, const TraceSummary& summary);
+    // `source` names the file the trace was read from, in the page's title
+    // and heading; empty for standard input.
+    void write(std::ostream& out, const TraceSummary& summary, const std::string& source);
 
 private:
     StepList m_steps;

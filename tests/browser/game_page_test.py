@@ -91,6 +91,8 @@ class PlayTestCase(BrowserTestCase):
                                    {"behavior": "allow", "downloadPath": cls.downloads})
 
     def deal(self, seed, more_address=""):
+        """Opens the page on a deal of `seed`; nothing typed yet."""
+        self.typed = ""
         self.driver.get("about:blank")
         self.driver.get(f"file://{os.path.abspath(PAGE)}#seed={seed}{more_address}")
         self.assertEqual(self.by_id("seed").get_attribute("value"), seed)
@@ -125,7 +127,7 @@ class PlayTestCase(BrowserTestCase):
         checked = subprocess.run([TRACE_TOOL, "check"], input=trace, capture_output=True)
         self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
         lines = trace.decode("cp949").split("\n")[:-1]
-        model = TraceModel(lines, ended_before)
+        model = TraceModel(lines, ended_before, self.typed)
         step = model.steps[-1]
         last = len(lines)
         line, position = ("end", f"{last} of {last}, then the input ended") \
@@ -139,11 +141,13 @@ class PlayTestCase(BrowserTestCase):
         self.assertEqual(other, [], "only the player asked can choose")
         self.driver.find_element(By.CSS_SELECTOR,
                                  f'#hand-{player} button[data-position="{position}"]').click()
+        self.typed += f"{position}\n"
 
     def type_line(self, text):
         field = self.by_id("input")
         field.send_keys(text)
         field.send_keys("\n")
+        self.typed += f"{text}\n"
 
 class PlayTest(PlayTestCase):
     def test_clicking_and_typing_after_a_rejected_word(self):

@@ -50,6 +50,30 @@ class Player:
         self.pushed = {}       # address -> set index
 
 
+def reads_of(typed):
+    """What the game reads of `typed`, read by read: a position from 1 to 6,
+    or a rejected word with the rest of its line, which is dropped with it."""
+    blanks = " \t\n\v\f\r"
+    reads, at = [], 0
+    while True:
+        while at < len(typed) and typed[at] in blanks:
+            at += 1
+        if at == len(typed):
+            return reads
+        end = at
+        while end < len(typed) and typed[end] not in blanks:
+            end += 1
+        word = typed[at:end]
+        if re.fullmatch("[0-9]+", word) and 1 <= int(word) <= 6:
+            reads.append(word)
+            at = end
+        else:
+            line_end = typed.find("\n", end)
+            stop = len(typed) if line_end < 0 else line_end
+            reads.append(typed[at:stop].rstrip("\r"))
+            at = stop
+
+
 class Step:
     def __init__(self, first, kind, player):
         self.first = self.last = first
@@ -63,11 +87,15 @@ class Step:
 class TraceModel:
     """Steps of a trace, each with the state after it and its sentence."""
 
-    def __init__(self, lines, input_ended_before=0):
+    def __init__(self, lines, input_ended_before=0, typed=None):
+        """`typed`, where given, is what the player typed, which the page
+        that plays the game shows at its console before what the game wrote
+        of each read."""
         self.lines = lines
         self.players = {1: Player(), 2: Player()}
         self.dialogue = []
         self.steps = []
+        self.reads = None if typed is None else reads_of(typed)
         self._walk()
         if input_ended_before:
             step = Step(None, "inputEnded", input_ended_before)
@@ -83,6 +111,13 @@ class TraceModel:
         step.players = copy.deepcopy(self.players)
         step.dialogue = list(self.dialogue)
         self.steps.append(step)
+
+    def _echo(self, count):
+        """What was typed for the next `count` reads, as the console shows
+        it, one read a line."""
+        if self.reads is not None:
+            taken, self.reads = self.reads[:count], self.reads[count:]
+            self.dialogue.append("\n".join(taken))
 
     def _say(self, step, text):
         self.dialogue.append(text)
@@ -254,6 +289,7 @@ class TraceModel:
                 step.kind = "chose"
                 step.sentence = ("Player 1 has typed a position, which the game does not echo; the card's number "
                                  "shows on the result line.")
+                self._echo(1)
                 self._say(step, "Player 1 chose a position (not echoed).")
             elif RESULT.match(line):
                 self._result(step, RESULT.match(line).groups())
@@ -272,6 +308,7 @@ class TraceModel:
                 step.sentence = (f"{count} {'word' if count == 1 else 'words'} that player {section} typed "
                                  f"{'was' if count == 1 else 'were'} rejected; each time the notice and the "
                                  "positions were written again.")
+                self._echo(count)
                 self._say(step, f"{count} rejected: {line}")
             self._close(step)
 
@@ -279,6 +316,7 @@ class TraceModel:
         first, number_first, second, number_second = groups
         numbers = {int(first): int(number_first), int(second): int(number_second)}
         step.kind, step.player = "result", 0
+        self._echo(1)
         self._say(step, self.lines[step.first - 1])
         slots = {}
         for who in (1, 2):

@@ -76,14 +76,32 @@ const CardGame = (function () {
   // One game: its output, its input not yet read, and the read waiting.
   let run = null;
 
+  // The player the game waits for, 0 when it waits for none. A hand's
+  // buttons choose only while the view shows that hand's cards: a slot
+  // that shows no card chooses nothing.
+  let playerWaitedFor = 0;
   function setChoosable(player) {
+    playerWaitedFor = player;
+    showChoosable();
+  }
+
+  function showChoosable() {
     hands.forEach((hand, index) => {
-      hand.dataset.choose = player === index + 1 ? "open" : "closed";
-      hand.querySelectorAll("button").forEach((button) => {
-        button.disabled = hand.dataset.choose !== "open";
+      const open = playerWaitedFor === index + 1;
+      const choose = open ? "open" : "closed";
+      if (hand.dataset.choose !== choose) {
+        hand.dataset.choose = choose;
+      }
+      hand.querySelectorAll("li").forEach((slot) => {
+        const button = slot.querySelector("button");
+        const disabled = !open || !slot.dataset.card;
+        if (button && button.disabled !== disabled) {
+          button.disabled = disabled;
+        }
       });
     });
   }
+  StepThrough.onShow(showChoosable);
 
   function setInputOpen(open) {
     inputField.disabled = !open;
@@ -116,6 +134,53 @@ const CardGame = (function () {
     });
   }
 
+  // What the game reads of the typed text, read by read, by its own rules:
+  // a position, or a rejected word with the rest of its line, which the
+  // game drops with it.
+  function readsOf(text) {
+    const blank = /[ \t\n\v\f\r]/;
+    const reads = [];
+    let at = 0;
+    for (;;) {
+      while (at < text.length && blank.test(text[at])) {
+        at += 1;
+      }
+      if (at === text.length) {
+        return reads;
+      }
+      let end = at;
+      while (end < text.length && !blank.test(text[end])) {
+        end += 1;
+      }
+      const word = text.slice(at, end);
+      if (/^[0-9]+$/.test(word) && BigInt(word) >= 1n && BigInt(word) <= 6n) {
+        reads.push(word);
+        at = end;
+      } else {
+        const lineEnd = text.indexOf("\n", end);
+        const stop = lineEnd < 0 ? text.length : lineEnd;
+        reads.push(text.slice(at, stop).replace(/\r$/, ""));
+        at = stop;
+      }
+    }
+  }
+
+  // Each step that read input is told what was typed for it, so that the
+  // console view shows it, as a terminal echoes what is typed.
+  function showTyped(steps, typed) {
+    const reads = readsOf(typed);
+    let next = 0;
+    steps.forEach((step) => {
+      if (step.k === "rejections") {
+        step.typed = reads.slice(next, next + step.count).join("\n");
+        next += step.count;
+      } else if (step.k === "chose" || step.k === "result") {
+        step.typed = reads[next] ?? "";
+        next += 1;
+      }
+    });
+  }
+
   // Resolves to whether the view has the steps of this run's output.
   function show(current, ended) {
     const bytes = concat(current.output);
@@ -124,6 +189,7 @@ const CardGame = (function () {
         return false;
       }
       showKoreanAsPrinted(answer.steps, bytes);
+      showTyped(answer.steps, current.typed);
       StepThrough.update(answer.steps);
       if (lineAsked && answer.steps.length > 0) {
         // An address that names a line as well opens that line of the deal.
@@ -135,6 +201,11 @@ const CardGame = (function () {
       if (!answer.consistent) {
         note.textContent = `The trace reader stopped at line ${answer.line}: ${answer.message}`;
       } else if (!ended && current.waiting) {
+        // The game asks: the view, if it follows, catches up at once, so
+        // that what is asked is on screen when it is asked.
+        if (following) {
+          StepThrough.go(StepThrough.count() - 1);
+        }
         const player = playerAsked(answer.steps);
         setChoosable(player);
         note.textContent = `The game waits for player ${player} to choose: click a card of player ${player}'s hand, or type a position and press Enter.`;
@@ -160,11 +231,24 @@ const CardGame = (function () {
     waiting.deliver(bytes);
   }
 
-  function send(bytes) {
+  // The address keeps the seed and what has been typed, so that a reload,
+  // or the address sent to someone, plays the same game to the same place.
+  function keepInAddress(change) {
+    const parts = new URLSearchParams(window.location.hash.slice(1));
+    change(parts);
+    const address = `#${parts}`;
+    if (window.location.hash !== address) {
+      window.history.replaceState(null, "", address);
+    }
+  }
+
+  function send(text) {
     if (!run || run.inputEnded || game.dataset.state === "ended") {
       return;
     }
-    run.input = concat([run.input, bytes]);
+    run.typed += text;
+    keepInAddress((parts) => parts.set("input", run.typed));
+    run.input = concat([run.input, new TextEncoder().encode(text)]);
     following = true;
     showFollowing();
     deliverWaiting(run);
@@ -175,6 +259,7 @@ const CardGame = (function () {
       return;
     }
     run.inputEnded = true;
+    keepInAddress((parts) => parts.set("end", ""));
     setInputOpen(false);
     deliverWaiting(run);
   }
@@ -208,7 +293,8 @@ const CardGame = (function () {
   }
 
   function deal(seed) {
-    const current = {output: [], errors: [], input: new Uint8Array(0), inputEnded: false, waiting: null};
+    const current = {output: [], errors: [], input: new Uint8Array(0), typed: "", inputEnded: false,
+      waiting: null, seed};
     run = current;
     game.dataset.state = "running";
     delete status.dataset.status;
@@ -217,6 +303,7 @@ const CardGame = (function () {
     stderr.textContent = "";
     note.textContent = "Dealing…";
     byId("seed-command").textContent = `cardgame --seed ${seed}`;
+    savedNote.textContent = "";
     StepThrough.update([]);
     following = true;
     showFollowing();
@@ -286,13 +373,13 @@ const CardGame = (function () {
   inputField.addEventListener("keydown", (event) => {
     if (event.key === "Enter") {
       event.preventDefault();
-      send(new TextEncoder().encode(`${inputField.value}\n`));
+      send(`${inputField.value}\n`);
       inputField.value = "";
     } else if (event.key === "d" && event.ctrlKey) {
       // As at a terminal: what is typed goes without a line end, and the
       // input ends.
       event.preventDefault();
-      send(new TextEncoder().encode(inputField.value));
+      send(inputField.value);
       inputField.value = "";
       endInput();
     }
@@ -301,43 +388,68 @@ const CardGame = (function () {
   hands.forEach((hand) => hand.addEventListener("click", (event) => {
     const button = event.target.closest("button[data-position]");
     if (button && !button.disabled) {
-      send(new TextEncoder().encode(`${button.dataset.position}\n`));
+      send(`${button.dataset.position}\n`);
     }
   }));
 
+  const savedNote = byId("saved");
   saveButton.addEventListener("click", () => {
     if (!run) {
       return;
     }
+    const name = `cardgame-seed-${run.seed}.txt`;
     const link = document.createElement("a");
     link.href = URL.createObjectURL(new Blob([concat(run.output)], {type: "application/octet-stream"}));
-    link.download = `cardgame-seed-${seedField.value}.txt`;
+    link.download = name;
     link.click();
     window.setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    savedNote.textContent = `Saved as ${name}, in the browser's downloads.`;
   });
 
-  // A seed as the program takes it: decimal digits only, at most 2^64 - 1.
-  function validSeed(text) {
-    return /^\d{1,20}$/.test(text) && BigInt(text) <= largestSeed;
+  // A seed as the program takes it: decimal digits only, leading zeros
+  // too, at most 2^64 - 1; anything else, blanks included, it refuses. The
+  // seed dealt is the number, written plainly.
+  function seedOf(text) {
+    return text !== null && /^[0-9]+$/.test(text) && BigInt(text) <= largestSeed ?
+      String(BigInt(text)) : null;
   }
 
-  function seedInAddress() {
-    const seed = new URLSearchParams(window.location.hash.slice(1)).get("seed");
-    return seed !== null && validSeed(seed) ? seed : null;
+  const seedError = byId("seed-error");
+  function refuseSeed(text) {
+    seedError.textContent = `"${text}" is no seed: a seed is a whole number from 0 to 18446744073709551615.` +
+      (run ? ` The game of seed ${run.seed} stays.` : " Nothing was dealt.");
+    seedField.setAttribute("aria-invalid", "true");
+    seedField.value = run ? run.seed : "";
+    keepInAddress((parts) => {
+      if (run) {
+        parts.set("seed", run.seed);
+      } else {
+        parts.delete("seed");
+      }
+    });
+  }
+
+  // A new deal: its seed in the field and the address, and nothing of the
+  // last game's input or line.
+  function dealSeed(seed) {
+    seedError.textContent = "";
+    seedField.removeAttribute("aria-invalid");
+    seedField.value = seed;
+    keepInAddress((parts) => {
+      parts.set("seed", seed);
+      ["line", "input", "end"].forEach((name) => parts.delete(name));
+    });
+    deal(seed);
   }
 
   function dealFromField() {
-    const seed = seedField.value.trim();
-    if (!validSeed(seed)) {
-      note.textContent = "A seed is a whole number from 0 to 18446744073709551615.";
+    const seed = seedOf(seedField.value);
+    if (seed === null) {
+      refuseSeed(seedField.value);
       seedField.focus();
       return;
     }
-    const parts = new URLSearchParams(window.location.hash.slice(1));
-    parts.set("seed", seed);
-    parts.delete("line");
-    window.history.replaceState(null, "", `#${parts}`);
-    deal(seed);
+    dealSeed(seed);
   }
 
   byId("deal").addEventListener("click", dealFromField);
@@ -347,17 +459,40 @@ const CardGame = (function () {
     }
   });
   window.addEventListener("hashchange", () => {
-    const seed = seedInAddress();
-    if (seed !== null && seed !== seedField.value) {
-      seedField.value = seed;
-      deal(seed);
+    const asked = new URLSearchParams(window.location.hash.slice(1)).get("seed");
+    if (asked === null || (run && asked === run.seed)) {
+      return;
+    }
+    const seed = seedOf(asked);
+    if (seed === null) {
+      refuseSeed(asked);
+    } else {
+      dealSeed(seed);
     }
   });
 
-  let lineAsked = seedInAddress() !== null &&
-    new URLSearchParams(window.location.hash.slice(1)).has("line");
-  seedField.value = seedInAddress() ?? String(Math.floor(Date.now() / 1000));
-  deal(seedField.value);
+  // The address may name a seed, the input typed so far, the input's end
+  // and a line; without a seed the clock deals.
+  const asked = new URLSearchParams(window.location.hash.slice(1));
+  let lineAsked = asked.has("line");
+  if (!asked.has("seed")) {
+    dealSeed(String(Math.floor(Date.now() / 1000)));
+  } else if (seedOf(asked.get("seed")) === null) {
+    lineAsked = false;
+    note.textContent = "No game was dealt: give a seed and press Deal.";
+    refuseSeed(asked.get("seed"));
+  } else {
+    const seed = seedOf(asked.get("seed"));
+    seedField.value = seed;
+    deal(seed);
+    keepInAddress((parts) => parts.set("seed", seed));
+    if (asked.get("input")) {
+      send(asked.get("input"));
+    }
+    if (asked.has("end")) {
+      endInput();
+    }
+  }
 
   return {send, endInput};
 }());
