@@ -258,6 +258,27 @@ class BrowserTestCase(unittest.TestCase):
         self.assertEqual(self.driver.find_element("css selector", "h1").text, title)
         self.assertNotRegex(self.driver.page_source, "@[a-z-]+@")
 
+    def assert_accessible(self, where):
+        """axe-core finds no serious or critical fault on the page as it
+        stands. Its script, pinned in package.json, is installed by the test
+        command; CARDGAME_AXE names it."""
+        path = os.environ.get("CARDGAME_AXE", "")
+        if not os.path.exists(path):
+            reason = f"axe-core is not installed ({path or 'CARDGAME_AXE is not set'}); scripts/test installs it"
+            if os.environ.get("CI") == "true":
+                self.fail(reason)
+            print(f"{MARKER} {reason}")
+            self.skipTest(reason)
+        with open(path) as script:
+            self.driver.execute_script(script.read())
+        faults = self.driver.execute_async_script("""
+            const done = arguments[0];
+            axe.run(document).then((results) => done(results.violations
+              .filter((fault) => fault.impact === "serious" || fault.impact === "critical")
+              .map((fault) => `${fault.id} (${fault.impact}): ` +
+                   fault.nodes.map((node) => node.target.join(" ")).join(", "))));""")
+        self.assertEqual(faults, [], where)
+
     def assert_no_console_errors(self):
         errors = [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
         self.assertEqual(errors, [])

@@ -18,6 +18,7 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.parse
 
 from browser_session import MARKER, NARROW, PATIENCE, BrowserTestCase, main
 from trace_model import TraceModel
@@ -258,6 +259,208 @@ class BoundaryTest(PlayTestCase):
         WebDriverWait(self.driver, PATIENCE).until(
             lambda driver: self.by_id("game").get_attribute("data-state") == "waiting")
         self.assertEqual(self.deal_from_field("5")["hash"], "#seed=5")
+
+
+# What the page must keep at every width: the drawing's text no smaller than
+# at 1366 px, the set in rows of several cards, nothing wider than the
+# window, the trace and the drawing each with room.
+WIDTHS = [(360, 740), (800, 600), (1024, 768), (1366, 768), (1920, 1080)]
+
+MEASURE = """
+const visible = (element) => element.getClientRects().length > 0;
+const texts = Array.from(document.querySelectorAll("#state svg text")).filter(visible);
+const set = Array.from(document.querySelectorAll("#set-1 li")).filter(visible);
+const firstRow = set.filter((item) => item.offsetTop === set[0].offsetTop);
+const pane = (selector) => document.querySelector(selector).getBoundingClientRect();
+const position = document.getElementById("position");
+return {
+  smallestText: Math.min(...texts.map((text) => text.getBoundingClientRect().height)),
+  setColumns: firstRow.length,
+  sideways: document.scrollingElement.scrollWidth - innerWidth,
+  traceWidth: pane(".trace").width, traceHeight: pane(".trace").height,
+  stateWidth: pane(".state").width, stateBottom: pane(".state").bottom,
+  drawingRight: Math.max(...Array.from(document.querySelectorAll(".stack-drawing")).filter(visible)
+    .map((drawing) => drawing.getBoundingClientRect().right)),
+  stateRight: pane(".state").right,
+  positionClipped: position.scrollWidth > position.clientWidth,
+  height: innerHeight,
+};"""
+
+
+class PeopleTest(PlayTestCase):
+    """The page as the people who use it meet it: what they may click and
+    when, every width, what they typed, a bad seed, a reload, saving, and
+    no serious accessibility fault."""
+
+    # Notes, at every change of a hand's buttons, what the view shows.
+    WATCH_HANDS = """
+    window.clickable = [];
+    new MutationObserver(() => {
+      [1, 2].forEach((player) => {
+        const enabled = Array.from(document.querySelectorAll(`#hand-${player} button:enabled`));
+        const noted = window.clickable.filter((note) => note.player === player);
+        if (enabled.length && !noted.length) {
+          const items = document.querySelectorAll("#trace li");
+          const current = document.querySelector('#trace [aria-current="step"]');
+          window.clickable.push({player, texts: enabled.map((button) => button.textContent),
+                                 current: current && current.dataset.line,
+                                 last: items.length ? items[items.length - 1].dataset.line : null});
+        }
+        enabled.forEach((button) => {
+          if (button.textContent === "blank") {
+            window.blankClickable = true;
+          }
+        });
+      });
+    }).observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
+    """
+
+    def test_a_hand_is_clickable_only_while_its_cards_show(self):
+        script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                             {"source": self.WATCH_HANDS})
+        self.addCleanup(self.driver.execute_cdp_cmd, "Page.removeScriptToEvaluateOnNewDocument",
+                        {"identifier": script["identifier"]})
+        self.deal("9")
+        self.settled("waiting")
+        self.choose_by_clicking(1, 3)
+        self.settled("waiting")
+        notes = self.driver.execute_script("return window.clickable")
+        self.assertEqual([note["player"] for note in notes], [1, 2])
+        for note in notes:
+            self.assertEqual(len(note["texts"]), 6, note)
+            self.assertNotIn("blank", note["texts"], note)
+            self.assertEqual(note["current"], note["last"], "the view shows the prompt asked")
+        self.assertIsNone(self.driver.execute_script("return window.blankClickable"))
+        # A reader who steps back to before player 2's draws sees six blank
+        # slots, which choose nothing while the game waits for player 2.
+        slots = self.driver.execute_script("""
+            const slider = document.getElementById("slider");
+            slider.value = "120";
+            slider.dispatchEvent(new Event("input"));
+            return Array.from(document.querySelectorAll("#hand-2 li"),
+                              (slot) => [slot.dataset.card, slot.querySelector("button").disabled]);""")
+        self.assertEqual(slots, [["", True]] * 6)
+
+    def test_every_width_keeps_the_drawing_readable_and_nothing_sideways(self):
+        self.deal("9")
+        self.settled("waiting")
+        measured = {}
+        for width, height in WIDTHS:
+            self.set_size((width, height))
+            self.driver.execute_async_script(
+                "requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
+            measured[width] = self.driver.execute_script(MEASURE)
+        for width, shown in measured.items():
+            with self.subTest(width=width):
+                self.assertGreaterEqual(shown["smallestText"], measured[1366]["smallestText"] - 0.5, shown)
+                self.assertGreaterEqual(shown["setColumns"], 5, shown)
+                self.assertLessEqual(shown["sideways"], 0, shown)
+                self.assertGreaterEqual(shown["traceWidth"], 250, shown)
+                self.assertGreaterEqual(shown["stateWidth"], 300, shown)
+                self.assertLessEqual(shown["drawingRight"], shown["stateRight"], "the drawing is clipped")
+                self.assertFalse(shown["positionClipped"], shown)
+        # A phone's panes take the height there is: the trace shows eight
+        # lines and more, and the drawing reaches the window's foot.
+        phone = measured[360]
+        self.assertGreaterEqual(phone["traceHeight"], 120, phone)
+        self.assertGreaterEqual(phone["stateBottom"], phone["height"] - 24, phone)
+        # The wide screen draws the stack in more columns than 1366 px does.
+        self.assertGreater(measured[1920]["drawingRight"] - measured[1366]["drawingRight"], 200)
+
+    def test_a_moves_tooltip_stands_clear_of_the_sentence(self):
+        from selenium.webdriver.common.action_chains import ActionChains
+        self.deal("9")
+        self.settled("waiting")
+        for width, height in ((1366, 768), (800, 600)):
+            self.set_size((width, height))
+            ActionChains(self.driver).move_to_element(self.by_id("next")).perform()
+            placed = self.driver.execute_script("""
+                const next = document.getElementById("next");
+                const tip = getComputedStyle(next, "::after");
+                const button = next.getBoundingClientRect();
+                const top = button.top + parseFloat(tip.top);
+                const height = parseFloat(tip.height) + parseFloat(tip.paddingTop) +
+                  parseFloat(tip.paddingBottom);
+                return {content: tip.content, tipBottom: top + height, buttonTop: button.top,
+                        sentenceTop: document.getElementById("step-description").getBoundingClientRect().top};""")
+            self.assertNotEqual(placed["content"], "none")
+            # It stands above its button, and so clear of the sentence below.
+            self.assertLessEqual(placed["tipBottom"], placed["buttonTop"], placed)
+            self.assertLess(placed["buttonTop"], placed["sentenceTop"], placed)
+
+    def test_what_was_typed_shows_at_the_console_as_typed(self):
+        self.deal("5")
+        self.settled("waiting")
+        self.type_line("x y")
+        self.settled("waiting")
+        self.type_line("3")
+        self.settled("waiting")
+        typed = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#dialogue li.typed'), (item) => item.textContent)")
+        self.assertEqual(typed, ["x y", "3"])
+        self.assert_shows_the_trace_so_far(where="after a rejected word and a choice")
+
+    def test_a_bad_seed_is_refused_out_loud_and_nothing_is_dealt(self):
+        self.deal("3")
+        self.settled("waiting")
+        for bad in ["-1", "", "0x10", "1" * 50, " 7", "7 ", "18446744073709551616", "abc"]:
+            with self.subTest(seed=bad):
+                self.assertEqual(run([GAME, "--seed", bad], b"")[0], 2, "the console refuses it too")
+                shown = BoundaryTest.deal_from_field(self, bad)
+                self.assertEqual(shown["command"], "cardgame --seed 3")
+                self.assertEqual(shown["hash"].split("&")[0], "#seed=3")
+                self.assertIn("is no seed", self.by_id("seed-error").text)
+                self.assertEqual(self.by_id("seed").get_attribute("value"), "3")
+                self.assertEqual(self.by_id("seed").get_attribute("aria-invalid"), "true")
+        self.save()
+        self.assertEqual(self.by_id("saved").text, "Saved as cardgame-seed-3.txt, in the browser's downloads.")
+        # Leading zeros are taken, as the console takes them.
+        self.assertEqual(BoundaryTest.deal_from_field(self, "007")["command"], "cardgame --seed 7")
+        self.settled("waiting")
+        self.assertEqual(self.by_id("seed").get_attribute("value"), "7")
+        self.assertEqual(self.by_id("seed-error").text, "")
+        self.assertEqual(POINTER.sub(b"P", self.save()),
+                         POINTER.sub(b"P", run([GAME, "--seed", "007"], b"")[1]))
+
+    def test_a_bad_seed_in_the_address_deals_nothing(self):
+        for address in ["abc", "-1", "18446744073709551616", ""]:
+            with self.subTest(address=address):
+                self.driver.get("about:blank")
+                self.driver.get(f"file://{os.path.abspath(PAGE)}#seed={address}")
+                from selenium.webdriver.support.ui import WebDriverWait
+                WebDriverWait(self.driver, PATIENCE).until(
+                    lambda driver: "is no seed" in self.by_id("seed-error").text)
+                self.assertEqual(self.by_id("seed-command").text, "cardgame --seed")
+                self.assertFalse(self.by_id("save").is_enabled())
+                self.assertNotIn("seed=", self.driver.execute_script("return location.hash"))
+
+    def test_a_reload_replays_the_game_to_the_same_place(self):
+        self.deal("9")
+        self.settled("waiting")
+        self.type_line("abc")
+        self.settled("waiting")
+        self.choose_by_clicking(1, 2)
+        self.settled("waiting")
+        address = urllib.parse.parse_qs(self.driver.execute_script("return location.hash")[1:])
+        self.assertEqual((address["seed"], address["input"]), (["9"], ["abc\n2\n"]))
+        before = self.save()
+        self.driver.refresh()
+        self.settled("waiting")
+        self.assertEqual(self.save(), before)
+        self.assertEqual(POINTER.sub(b"P", before),
+                         POINTER.sub(b"P", run([GAME, "--seed", "9"], b"abc\n2\n")[1]))
+        self.assert_shows_the_trace_so_far(where="after the reload")
+
+    def test_no_serious_accessibility_fault(self):
+        for width, height in ((390, 844), (1366, 768)):
+            with self.subTest(width=width):
+                self.set_size((width, height))
+                self.deal("9")
+                self.settled("waiting")
+                self.assert_accessible(f"the first prompt at {width}")
+                self.type_line("1 6")
+                self.settled("ended")
+                self.assert_accessible(f"the end at {width}")
 
 
 class OtherLanguageTest(PlayTestCase):

@@ -451,6 +451,26 @@ class ReadingTest(PageTestCase):
         self.assertLess(os.path.getsize(self.page("many-rejections")), 2 << 20)
         self.assertLess(os.path.getsize(self.page("played")), 256 << 10)
 
+    def test_no_serious_accessibility_fault(self):
+        last = len(self.trace("played"))
+        for size in ((390, 844), (1366, 768)):
+            for line in (1, last):
+                with self.subTest(size=size, line=line):
+                    self.set_size(size)
+                    self.open("played", f"#line={line}")
+                    self.assert_accessible(f"line {line} at {size[0]}")
+
+    def test_the_page_names_the_file_it_was_made_from(self):
+        # A file's name is anyone's text: it stays text in the page.
+        name = os.path.join(self.folder, "<b>class & 'run'.txt")
+        with open(name, "wb") as trace:
+            trace.write(self.run_game(*RUNS["played"][:2]))
+        page = os.path.join(self.folder, "named.html")
+        with open(page, "wb") as out:
+            subprocess.run([TRACE_TOOL, "html", name], stdout=out, check=True, timeout=PATIENCE)
+        self.driver.get("file://" + page)
+        self.assert_titled(f"A card game's trace, step by step: {name}")
+
     def test_stepping_through_every_line_lays_the_page_out_once(self):
         # A step writes what it changed and reads the layout only in the
         # next frame, so that a burst of steps lays the page out once,
