@@ -28,41 +28,55 @@ const char CommandLine::kHelp[] =
     "players chose, 2 when the game could not do its job or the command line is\n"
     "wrong.\n";
 
+namespace {
+
+// An option that takes a value, as "--name value" or "--name=value".
+struct ValuedOption {
+    std::string name;
+    const char* wanted;
+    bool (CommandLine::*take)(const std::string& value);
+};
+
+}  // namespace
+
 // Every argument is read before anything is answered, so that a stray one
 // is a usage error wherever it stands, before or after --help and
 // --version. A later --seed or --encoding overrides an earlier one.
 CommandLine::CommandLine(int argc, const char* const* argv) {
+    const ValuedOption valued[] = {{"--seed", "a number", &CommandLine::takeSeed},
+                                   {"--encoding", "cp949 or utf-8", &CommandLine::takeEncoding}};
     bool help = false;
     bool version = false;
     for (int i = 1; i < argc && m_action != Action::kUsageError; ++i) {
         const std::string argument = argv[i];
         if (argument == "--help") {
             help = true;
-        } else if (argument == "--version") {
+            continue;
+        }
+        if (argument == "--version") {
             version = true;
-        } else if (argument == "--seed") {
-            if (i + 1 == argc) {
-                m_problem = "option '--seed' requires a number";
-                m_action = Action::kUsageError;
-            } else if (!takeSeed(argv[++i])) {
+            continue;
+        }
+        bool known = false;
+        for (const ValuedOption& option : valued) {
+            std::optional<std::string> value;
+            if (argument == option.name) {
+                known = true;
+                if (i + 1 == argc) {
+                    m_problem = "option '" + option.name + "' requires " + option.wanted;
+                    m_action = Action::kUsageError;
+                } else {
+                    value = argv[++i];
+                }
+            } else if (argument.rfind(option.name + "=", 0) == 0) {
+                known = true;
+                value = argument.substr(option.name.size() + 1);
+            }
+            if (value && !(this->*option.take)(*value)) {
                 m_action = Action::kUsageError;
             }
-        } else if (argument.rfind("--seed=", 0) == 0) {
-            if (!takeSeed(argument.substr(7))) {
-                m_action = Action::kUsageError;
-            }
-        } else if (argument == "--encoding") {
-            if (i + 1 == argc) {
-                m_problem = "option '--encoding' requires cp949 or utf-8";
-                m_action = Action::kUsageError;
-            } else if (!takeEncoding(argv[++i])) {
-                m_action = Action::kUsageError;
-            }
-        } else if (argument.rfind("--encoding=", 0) == 0) {
-            if (!takeEncoding(argument.substr(11))) {
-                m_action = Action::kUsageError;
-            }
-        } else {
+        }
+        if (!known) {
             m_problem =
                 (argument.rfind('-', 0) == 0 ? "unrecognized option '" : "unexpected argument '") +
                 argument + "'";
