@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (consistent) {
         std::ostringstream graph;
         StackGraph(verdict.summary).write(graph);
-        page.write(graph, verdict.summary);
+        page.write(graph, verdict.summary, "");
     }
     return 0;
 }
