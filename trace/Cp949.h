@@ -4,7 +4,8 @@
 #include <string>
 
 // Converts between UTF-8 and CP949, the Korean Windows code page the game
-// writes its Korean texts in, with the C library's iconv.
+// writes its Korean texts in: with the C library's iconv, or, in a browser
+// and on Windows, with a table of the reader's own texts.
 class Cp949 {
 public:
     // Empty when the text cannot be converted, or when this system has no

@@ -2,9 +2,9 @@
 
 #include "Cp949.h"
 
-// In a browser there is no iconv to convert with: the reader's own Korean
-// texts, converted when the page was built, are the only ones it needs,
-// and a checked trace holds no others.
+// In a browser and on Windows there is no iconv to convert with: the
+// reader's own Korean texts, converted when the reader was built, are the
+// only ones it needs, and a checked trace holds no others.
 
 namespace {
 
