@@ -18,6 +18,10 @@
 // early where the game waits for a choice.
 class TraceChecker {
 public:
+    // A writer sees each line as it is checked, and asks the checker back
+    // (nameOf) while it does: the cards the pointers name are known only as
+    // far as the walk has read, so a trace is written in one pass, in
+    // constant memory, instead of being read twice.
     void observeLines(TraceLines::Observer observer);
 
     // Throws std::bad_alloc when memory runs out.
