@@ -52,7 +52,8 @@ const std::string* TraceLines::takeIfAny() {
         case LineSource::Status::kEnd:
             return nullptr;
         case LineSource::Status::kUnreadable:
-            failNotATrace("cannot read the trace: " + m_source.reason());
+            stop(TraceVerdict::Status::kUnreadable, m_source.lineNumber(),
+                 "cannot read the trace: " + m_source.reason());
         case LineSource::Status::kNulByte:
             failNotATrace("not text: the line holds a NUL byte");
         case LineSource::Status::kLineTooLong:
@@ -69,10 +70,14 @@ const std::string* TraceLines::takeIfAny() {
 
 const std::string& TraceLines::take(const std::string& what) {
     if (takeIfAny() == nullptr) {
-        stop(TraceVerdict::Status::kInconsistent, m_source.lineNumber() + 1,
-             "the trace ends early: expected " + what);
+        endsEarly(what);
     }
     return m_line;
+}
+
+void TraceLines::endsEarly(const std::string& what) {
+    stop(TraceVerdict::Status::kInconsistent, m_source.lineNumber() + 1,
+         "the trace ends early: expected " + what);
 }
 
 void TraceLines::expect(const std::string& expected, const TraceStep& step) {
@@ -81,13 +86,17 @@ void TraceLines::expect(const std::string& expected, const TraceStep& step) {
 
 bool TraceLines::expectOneOf(const std::string& expected, const std::string& alternative,
                              const TraceStep& step) {
-    const std::string quoted = "\"" + escaped(shown(expected), true) + "\"";
-    const std::string& line = take(quoted);
-    if (line != expected && line != alternative) {
-        fail("expected " + quoted + found());
+    // What was expected is phrased only for a line that breaks the rule:
+    // most lines keep it.
+    const auto quoted = [&expected] { return "\"" + escaped(shown(expected), true) + "\""; };
+    if (takeIfAny() == nullptr) {
+        endsEarly(quoted());
+    }
+    if (m_line != expected && m_line != alternative) {
+        fail("expected " + quoted() + found());
     }
     m_step = step;
-    return line != expected;
+    return m_line != expected;
 }
 
 void TraceLines::holdBack() {

@@ -65,6 +65,8 @@ public:
 
 private:
     void passOn(const std::string& line, const TraceStep& step);
+    // The trace ended where `what` was expected.
+    [[noreturn]] void endsEarly(const std::string& what);
     [[noreturn]] void stop(TraceVerdict::Status status, std::int64_t line,
                            const std::string& message);
 
