@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <limits>
+
+#include "Seed.h"
 
 const char CommandLine::kUsage[] =
     "Usage: cardgame [--seed N] [--encoding cp949|utf-8] [--help] [--version]";
@@ -88,25 +89,13 @@ CommandLine::CommandLine(int argc, const char* const* argv) {
     }
 }
 
-// Decimal digits only, as a clock's seconds are written.
 bool CommandLine::takeSeed(const std::string& value) {
-    constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
-    std::uint64_t seed = 0;
-    bool fits = !value.empty();
-    for (const char c : value) {
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (c < '0' || c > '9' || seed > (kLargest - digit) / 10) {
-            fits = false;
-            break;
-        }
-        seed = seed * 10 + digit;
-    }
-    if (!fits) {
+    m_seed = Seed::parse(value);
+    if (!m_seed) {
         m_problem = "invalid seed '" + value + "': give a whole number from 0 to " +
-                    std::to_string(kLargest);
+                    std::to_string(Seed::kLargest);
         return false;
     }
-    m_seed = seed;
     return true;
 }
 

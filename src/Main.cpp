@@ -20,6 +20,7 @@
 #include "ConsoleOutput.h"
 #include "EncodingHint.h"
 #include "MemoryReserve.h"
+#include "Seed.h"
 
 namespace {
 
@@ -120,9 +121,7 @@ int main(int argc, char** argv) {
     const std::string startUpText = startUpBuffer;
     writeLine(startUpText);
 
-    // A seed stands for the clock's seconds and is cut to the generator's
-    // width the same way.
-    std::srand(commandLine.seed() ? static_cast<unsigned>(*commandLine.seed())
+    std::srand(commandLine.seed() ? Seed::forSrand(*commandLine.seed())
                                   : static_cast<unsigned>(std::time(nullptr)));
 
     CCardGameManager manager;
