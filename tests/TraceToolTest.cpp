@@ -91,8 +91,22 @@ const Unusable kUnusable[] = {
     {"Directory", {"check", "/"}, "", "cardgame-trace: /: cannot read the trace: Is a directory\n"},
     {"NoCommand", {}, "", nullptr},
     {"UnknownCommand", {"draw"}, "", nullptr},
-    {"TooManyArguments", {"check", "a", "b"}, "", nullptr},
+    {"TooManyArguments", {"text", "a", "b"}, "", nullptr},
     {"UnknownOption", {"--verbose"}, "", nullptr},
+    {"OptionsEndAtDoubleDash",
+     {"check", "--", "--seed"},
+     "",
+     "cardgame-trace: cannot open --seed: No such file or directory\n"},
+    {"SeedWithoutCheck", {"dot", "--seed", "42"}, "", "; --seed and --format go with check"},
+    {"BadSeed",
+     {"check", "--seed", "-1"},
+     "",
+     "; invalid seed '-1': give a whole number from 0 to 18446744073709551615"},
+    {"BadFormat", {"check", "--format=xml"}, "", "; invalid format 'xml': give table, csv or json"},
+    {"StandardInputTwice",
+     {"check", "-", "-"},
+     "",
+     "; standard input (\"-\") can be read only once"},
 };
 
 class TraceToolUnusableTest : public testing::TestWithParam<Unusable> {};
@@ -101,12 +115,16 @@ TEST_P(TraceToolUnusableTest, StatusTwo) {
     const ProgramRun run = runTool(GetParam().arguments, GetParam().input);
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.out, "");
-    if (GetParam().message != nullptr) {
-        EXPECT_EQ(run.err, GetParam().message);
+    const std::string usage =
+        "usage: cardgame-trace check [--seed N] [--format table|csv|json] [FILE...] | "
+        "text|dot|html [FILE]";
+    const std::string message = GetParam().message != nullptr ? GetParam().message : "";
+    if (message.rfind("; ", 0) == 0) {
+        EXPECT_EQ(run.err, usage + message + " (cardgame-trace --help tells more)\n");
+    } else if (!message.empty()) {
+        EXPECT_EQ(run.err, message);
     } else {
-        EXPECT_EQ(run.err,
-                  "usage: cardgame-trace check|text|dot|html [FILE] (cardgame-trace --help tells "
-                  "more)\n");
+        EXPECT_EQ(run.err, usage + " (cardgame-trace --help tells more)\n");
     }
 }
 
@@ -115,7 +133,10 @@ INSTANTIATE_TEST_SUITE_P(, TraceToolUnusableTest, testing::ValuesIn(kUnusable), 
 TEST(TraceToolHelpTest, HelpAndVersionGoToStandardOutput) {
     const ProgramRun help = runTool({"--help"});
     EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_EQ(help.out.rfind("usage: cardgame-trace check|text|dot|html [FILE]\n", 0), 0U);
+    EXPECT_EQ(help.out.rfind("usage: cardgame-trace check [--seed N] [--format table|csv|json] "
+                             "[FILE...] | text|dot|html [FILE]\n",
+                             0),
+              0U);
     EXPECT_EQ(help.err, "");
     const ProgramRun version = runTool({"--version"});
     EXPECT_EQ(version.exitStatus, 0);

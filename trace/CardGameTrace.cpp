@@ -1,6 +1,8 @@
 // cardgame-trace: reads back a saved trace of the card game.
-//   check [FILE]  exit 0 when the trace keeps the game's rules, else 1 and
-//                 the first rule broken with its line number
+//   check [FILE...]  exit 0 when the trace keeps the game's rules, else 1 and
+//                 the first rule broken with its line number; of several
+//                 files, a verdict on each and the worst status; with
+//                 --seed N, each run must also be the deal of seed N
 //   text [FILE]   the trace in UTF-8, each pointer followed by its card
 //   dot [FILE]    a Graphviz graph of both players' stacks
 //   html [FILE]   a web page that steps through the run
@@ -14,47 +16,33 @@
 #include <io.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "AnnotatedText.h"
+#include "CheckReport.h"
 #include "DescriptorOutput.h"
+#include "SeedDeal.h"
 #include "StackGraph.h"
 #include "StepPage.h"
 #include "TraceChecker.h"
+#include "TraceCommandLine.h"
 
 namespace {
 
 constexpr int kConsistent = 0;
 constexpr int kInconsistent = 1;
 constexpr int kUnusable = 2;
-
-constexpr char kUsage[] = "usage: cardgame-trace check|text|dot|html [FILE]";
-
-constexpr char kHelp[] =
-    "usage: cardgame-trace check|text|dot|html [FILE]\n"
-    "Read back a trace that cardgame wrote.\n"
-    "  check  exit 0 when the saved trace keeps the game's rules, else name the first\n"
-    "         rule broken and its line and exit 1\n"
-    "  text   the trace in UTF-8, each pointer followed by the card it names\n"
-    "  dot    a Graphviz graph of both players' stacks, e.g.\n"
-    "         cardgame-trace dot my-run.txt | dot -Tsvg > my-stacks.svg\n"
-    "  html   one self-contained web page that steps through the run line by line,\n"
-    "         drawing both stacks and hands as they change, e.g.\n"
-    "         cardgame-trace html my-run.txt > my-run.html\n"
-    "FILE is a trace the game wrote (its Korean texts in CP949 or UTF-8, LF or CRLF\n"
-    "line ends); standard input when it is missing or \"-\".\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "Exit status: 0 consistent, 1 a rule is broken, 2 no trace, unreadable input,\n"
-    "lost output, no memory or a wrong command line.\n";
 
 // What a message calls standard input, where it would name a file.
 constexpr char kStandardInput[] = "standard input";
@@ -68,16 +56,23 @@ constexpr char kStandardInput[] = "standard input";
 }
 
 std::string describe(const TraceSummary& summary) {
-    std::string text = std::to_string(summary.lineCount) + " lines";
-    if (summary.endedBeforePlayer != 0) {
-        return text + "; the input ended before player " +
-               std::to_string(summary.endedBeforePlayer) + " chose";
+    return std::to_string(summary.lineCount) + " lines; " + CheckReport::outcome(summary);
+}
+
+// A run that keeps the rules must also be the seed's deal, when one is
+// given: a broken rule where it is not.
+std::optional<SeedDeal::Dealer> checkDeal(TraceVerdict& verdict,
+                                          std::optional<std::uint64_t> seed) {
+    if (!seed || verdict.status != TraceVerdict::Status::kConsistent) {
+        return std::nullopt;
     }
-    const int number1 = *summary.chosenNumbers[0];
-    const int number2 = *summary.chosenNumbers[1];
-    return text + "; player 1 chose " + std::to_string(number1) + ", player 2 chose " +
-           std::to_string(number2) + "; player " + (number1 > number2 ? "1" : "2") +
-           " attacks first";
+    SeedDeal::Match match = SeedDeal::match(verdict.summary, *seed);
+    if (!match.dealer) {
+        verdict.status = TraceVerdict::Status::kInconsistent;
+        verdict.line = match.line;
+        verdict.message = std::move(match.message);
+    }
+    return match.dealer;
 }
 
 // Lost output outweighs whatever the trace was found to be: the reading
@@ -96,6 +91,7 @@ int report(const TraceVerdict& verdict, const std::string& source, DescriptorOut
                       << verdict.message << '\n';
             return kInconsistent;
         case TraceVerdict::Status::kNotATrace:
+        case TraceVerdict::Status::kUnreadable:
         case TraceVerdict::Status::kStopped:
             break;
     }
@@ -105,7 +101,8 @@ int report(const TraceVerdict& verdict, const std::string& source, DescriptorOut
     return kUnusable;
 }
 
-int run(const std::string& command, std::istream& in, const std::string& source) {
+int run(const std::string& command, std::istream& in, const std::string& source,
+        std::optional<std::uint64_t> seed) {
     DescriptorOutput output(STDOUT_FILENO);
     std::ostream& out = output.stream();
     TraceChecker checker;
@@ -130,10 +127,15 @@ int run(const std::string& command, std::istream& in, const std::string& source)
         }
         return report(verdict, source, output);
     }
-    const TraceVerdict verdict = checker.check(in);
+    TraceVerdict verdict = checker.check(in);
+    const std::optional<SeedDeal::Dealer> dealer = checkDeal(verdict, seed);
     if (verdict.status == TraceVerdict::Status::kConsistent) {
         if (command == "check") {
-            out << "consistent: " << describe(verdict.summary) << '\n';
+            out << "consistent: " << describe(verdict.summary);
+            if (dealer) {
+                out << "; the deal of seed " << *seed << ", " << SeedDeal::dealtBy(*dealer);
+            }
+            out << '\n';
         } else {
             StackGraph(verdict.summary).write(out);
         }
@@ -147,56 +149,114 @@ int answer(const std::string& text) {
     return report(TraceVerdict{}, "", output);
 }
 
-bool isCommand(const std::string& word) {
-    return word == "check" || word == "text" || word == "dot" || word == "html";
-}
-
-// Every argument is read before anything is answered, as by the game: a
-// stray one is a usage error wherever it stands, and --help outranks
-// --version.
-int runCommandLine(int argc, char** argv) {
-    bool help = false;
-    bool version = false;
-    bool unknownOption = false;
-    std::vector<std::string> operands;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--help") {
-            help = true;
-        } else if (argument == "--version") {
-            version = true;
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            unknownOption = true;
-        } else {
-            operands.push_back(argument);
-        }
-    }
-    const bool usable =
-        !unknownOption && operands.size() <= 2 && (operands.empty() || isCommand(operands[0]));
-    if (usable && help) {
-        return answer(kHelp);
-    }
-    if (usable && version) {
-        return answer("cardgame-trace " CARDGAME_VERSION "\n");
-    }
-    if (!usable || operands.empty()) {
-        std::cerr << kUsage << " (cardgame-trace --help tells more)\n";
-        return kUnusable;
-    }
-    const std::string& command = operands[0];
-    const std::string path = operands.size() == 2 ? operands[1] : "-";
-    if (path == "-") {
-        return run(command, std::cin, kStandardInput);
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+// Opens a file to read a trace from; nothing, with errno set, where it
+// cannot be opened.
+std::unique_ptr<std::ifstream> openTrace(const std::string& path) {
+    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!*file) {
         if (errno == ENOMEM) {
             reportOutOfMemory();
         }
+        return nullptr;
+    }
+    return file;
+}
+
+CheckedFile checkFile(const std::string& name, std::optional<std::uint64_t> seed) {
+    CheckedFile checked;
+    checked.name = name;
+    std::unique_ptr<std::ifstream> file;
+    if (name != "-") {
+        file = openTrace(name);
+        if (!file) {
+            checked.verdict = CheckedFile::Verdict::kUnreadable;
+            checked.message = std::string("cannot open: ") + std::strerror(errno);
+            return checked;
+        }
+    }
+    TraceChecker checker;
+    TraceVerdict verdict = checker.check(file ? *file : std::cin);
+    checked.dealer = checkDeal(verdict, seed);
+    checked.line = verdict.line;
+    switch (verdict.status) {
+        case TraceVerdict::Status::kConsistent:
+            checked.message = CheckReport::outcome(verdict.summary);
+            checked.chosen[0] = verdict.summary.chosenNumbers[0];
+            checked.chosen[1] = verdict.summary.chosenNumbers[1];
+            if (verdict.summary.endedBeforePlayer == 0) {
+                checked.firstAttacker = *checked.chosen[0] > *checked.chosen[1] ? 1 : 2;
+            }
+            return checked;
+        case TraceVerdict::Status::kInconsistent:
+            checked.verdict = CheckedFile::Verdict::kBroken;
+            break;
+        case TraceVerdict::Status::kUnreadable:
+            checked.verdict = CheckedFile::Verdict::kUnreadable;
+            break;
+        case TraceVerdict::Status::kNotATrace:
+        case TraceVerdict::Status::kStopped:
+            checked.verdict = CheckedFile::Verdict::kNotATrace;
+            break;
+    }
+    checked.message = verdict.message;
+    return checked;
+}
+
+// check of several files, or in another format than the one line of old:
+// a verdict on each as it is read, so that a lost output stops the work.
+int checkFiles(const TraceCommandLine& commandLine) {
+    DescriptorOutput output(STDOUT_FILENO);
+    std::size_t nameWidth = 0;
+    for (const std::string& name : commandLine.files()) {
+        nameWidth = std::max(nameWidth, CheckReport::widthOf(name == "-" ? kStandardInput : name));
+    }
+    CheckReport report(output.stream(), commandLine.format(), nameWidth, commandLine.seed());
+    report.begin();
+    for (const std::string& name : commandLine.files()) {
+        report.add(checkFile(name, commandLine.seed()));
+        if (output.error() != 0) {
+            break;
+        }
+    }
+    report.end();
+    if (!output.flush()) {
+        std::cerr << "cardgame-trace: cannot write to standard output: "
+                  << std::strerror(output.error()) << '\n';
+        return kUnusable;
+    }
+    return report.exitStatus();
+}
+
+int runCommandLine(int argc, char** argv) {
+    const TraceCommandLine commandLine(argc, argv);
+    switch (commandLine.action()) {
+        case TraceCommandLine::Action::kHelp:
+            return answer(TraceCommandLine::kHelp);
+        case TraceCommandLine::Action::kVersion:
+            return answer("cardgame-trace " CARDGAME_VERSION "\n");
+        case TraceCommandLine::Action::kUsageError:
+            std::cerr << TraceCommandLine::kUsage
+                      << (commandLine.problem().empty() ? "" : "; " + commandLine.problem())
+                      << " (cardgame-trace --help tells more)\n";
+            return kUnusable;
+        case TraceCommandLine::Action::kRun:
+            break;
+    }
+    const std::string& command = commandLine.command();
+    if (command == "check" &&
+        (commandLine.files().size() > 1 || commandLine.format() != CheckReport::Format::kTable)) {
+        return checkFiles(commandLine);
+    }
+    const std::string& path = commandLine.files().front();
+    if (path == "-") {
+        return run(command, std::cin, kStandardInput, commandLine.seed());
+    }
+    const std::unique_ptr<std::ifstream> file = openTrace(path);
+    if (!file) {
         std::cerr << "cardgame-trace: cannot open " << path << ": " << std::strerror(errno) << '\n';
         return kUnusable;
     }
-    return run(command, file, path);
+    return run(command, *file, path, commandLine.seed());
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ struct CardCell {
 struct PlayerTrace {
     // The shuffled set, in the order the player listed and stacked it.
     std::vector<CardCell> listing;
+    // The line each card of the listing stands on.
+    std::vector<std::int64_t> listingLines;
     // Each card's pointer, in push order: pushed[i] names listing[i].
     std::vector<std::string> pushed;
     // The six cards drawn, hand slot 0 first.
@@ -43,7 +45,8 @@ struct TraceVerdict {
     enum class Status {
         kConsistent,
         kInconsistent,  // a trace of the game that breaks one of its rules
-        kNotATrace,     // unreadable, empty, binary or not this game's output
+        kNotATrace,     // empty, binary or not this game's output
+        kUnreadable,    // the input could not be read
         kStopped,       // the line observer stopped the reading
     };
     Status status = Status::kConsistent;

@@ -144,7 +144,6 @@ void TraceWalk::readListing(PlayerTrace& player, int p) {
     m_lines.expect(Texts::kListingHeading, step(Kind::kListingHeading, p + 1));
     m_lines.holdBack();
     m_lines.expect("", step(Kind::kBlank, p + 1));
-    std::vector<std::int64_t> cellLines;
     for (int first = 0; first < Texts::kSetSize; first += Texts::kCardsPerRow) {
         TraceStep row = step(Kind::kListingRow, p + 1, first + 1);
         row.cards = cellRow(std::min(Texts::kCardsPerRow, Texts::kSetSize - first));
@@ -155,10 +154,10 @@ void TraceWalk::readListing(PlayerTrace& player, int p) {
                              ", a card not marked " + mark);
             }
             player.listing.push_back(cell);
-            cellLines.push_back(m_lines.lineNumber());
+            player.listingLines.push_back(m_lines.lineNumber());
         }
     }
-    checkShuffleCounts(cellLines, player.listing);
+    checkShuffleCounts(player.listingLines, player.listing);
     m_lines.letGo();
 }
 

@@ -1,0 +1,77 @@
+"""What checking a class's traces costs: cardgame-trace check of 1,000 saved
+runs in one command, against two others: checking one run of the same size
+in bytes (a game whose input held enough rejected words: a rejected word's
+lines cost less to check than the pushes and draws of a played run), and
+checking 100 of the files, ten times over (linear checking costs the same
+per file however many there are). For each round it times the commands in
+turn, as whole processes, and prints the ratios; then their medians. A
+benchmark to read, not a test: it asserts nothing.
+
+Usage: check_many_traces.py GAME TRACE_TOOL [ROUNDS]
+"""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+FILES = 1000
+
+
+def play(game, choices):
+    return subprocess.run([game, "--seed", "42"], input=choices, capture_output=True,
+                          check=False).stdout
+
+
+def timed(command):
+    start = time.perf_counter()
+    subprocess.run(command, stdout=subprocess.DEVNULL, check=False)
+    return time.perf_counter() - start
+
+
+def main():
+    game, tool = sys.argv[1:3]
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    folder = tempfile.mkdtemp(prefix="check-many-")
+    try:
+        run = play(game, b"1 6\n")
+        names = [os.path.join(folder, f"student-{n:04}.txt") for n in range(FILES)]
+        for name in names:
+            with open(name, "wb") as file:
+                file.write(run)
+        # Each rejected word adds the same few lines; enough of them make one
+        # run as large as all the files together.
+        one_word = len(play(game, b"x\n1 6\n")) - len(run)
+        large = play(game, b"x\n" * ((FILES - 1) * len(run) // one_word) + b"1 6\n")
+        large_name = os.path.join(folder, "one-large-run.txt")
+        with open(large_name, "wb") as file:
+            file.write(large)
+        print(f"{FILES} files of {len(run)} bytes, {FILES * len(run)} in all; "
+              f"one file of {len(large)} bytes")
+        many = [tool, "check", *names]
+        one = [tool, "check", large_name]
+        tenth = [tool, "check", *names[:FILES // 10]]
+        timed(many)
+        timed(one)
+        timed(tenth)
+        to_one, to_tenths = [], []
+        for n in range(rounds):
+            many_seconds = timed(many)
+            one_seconds = timed(one)
+            tenths_seconds = sum(timed(tenth) for _ in range(10))
+            to_one.append(many_seconds / one_seconds)
+            to_tenths.append(many_seconds / tenths_seconds)
+            print(f"round {n + 1}: {FILES} files {many_seconds:.3f} s, one file "
+                  f"{one_seconds:.3f} s (ratio {to_one[-1]:.2f}), {FILES // 10} files ten "
+                  f"times {tenths_seconds:.3f} s (ratio {to_tenths[-1]:.2f})")
+        print(f"median ratio to one file of the same bytes: {statistics.median(to_one):.2f}")
+        print(f"median ratio to a tenth of the files ten times: "
+              f"{statistics.median(to_tenths):.2f}")
+    finally:
+        shutil.rmtree(folder)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,279 @@
+"""cardgame-trace check as a teacher runs it on a class's traces: one verdict
+per file in the order given, the worst status, a seed's deal as the Linux
+or the Windows programs deal it, and the table, CSV and JSON it writes.
+
+Usage: class_check_test.py CARDGAME CARDGAME_TRACE CASES_FOLDER [TEST...]
+"""
+import csv
+import io
+import json
+import re
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+GAME, TRACE, CASES = sys.argv[1:4]
+# A real run of the Windows program under Wine: CRLF, Microsoft's rand.
+WINDOWS_RUN = os.path.join(CASES, "windows-seed-42.txt")
+
+
+def play(seed, choices="1 6\n", *extra):
+    return subprocess.run([GAME, "--seed", str(seed), *extra], input=choices.encode(),
+                          capture_output=True, check=False, timeout=300).stdout
+
+
+def check(*arguments, stdin=b""):
+    return subprocess.run([TRACE, "check", *arguments], input=stdin, capture_output=True,
+                          check=False, timeout=300)
+
+
+def swap_first_two_cards(trace):
+    """Player 1's first two listed cards swapped: still a shuffle of the set,
+    so the run keeps every rule, but it is no seed's deal."""
+    lines = trace.split(b"\n")
+    row = lines.index(b"**********[CARD SHUFFLE]**********") + 2
+    cells = lines[row].split(b"\t")
+    cells[0], cells[1] = cells[1], cells[0]
+    assert cells[0] != cells[1], "the test needs two different cards first"
+    lines[row] = b"\t".join(cells)
+    return b"\n".join(lines), cells[0].decode(), cells[1].decode()
+
+
+class ClassFolder(unittest.TestCase):
+    """A class's hand-ins, one file per case, in a folder removed at the end."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="class-check-")
+        run42 = play(42)
+        # Where the broken copy breaks: its draws end without their line.
+        cls.broken_line = run42.split(b"\n").index(b"success get six card") + 1
+        swapped, cls.swapped_first, cls.swapped_second = swap_first_two_cards(run42)
+        cases = {
+            "linux.txt": run42,
+            "windows.txt": open(WINDOWS_RUN, "rb").read(),
+            "utf8.txt": play(42, "2 2\n", "--encoding", "utf-8"),
+            "swapped.txt": swapped,
+            "seed43.txt": play(43),
+            "broken.txt": run42.replace(b"success get six card\n", b"", 1),
+            "empty.txt": b"",
+            "ended.txt": play(42, "3\n"),
+        }
+        for name, content in cases.items():
+            with open(cls.path(name), "wb") as file:
+                file.write(content)
+        os.mkdir(cls.path("directory"))
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder)
+
+    @classmethod
+    def path(cls, name):
+        return os.path.join(cls.folder, name)
+
+    def check_files(self, names, *options):
+        return check(*options, *[self.path(name) for name in names])
+
+    def rows(self, names, *options):
+        result = self.check_files(names, "--format", "csv", *options)
+        return result, list(csv.DictReader(io.StringIO(result.stdout.decode())))
+
+
+class VerdictTest(ClassFolder):
+    EXPECTED = [
+        ("linux.txt", "consistent"),
+        ("windows.txt", "consistent"),
+        ("utf8.txt", "consistent"),
+        ("swapped.txt", "consistent"),
+        ("seed43.txt", "consistent"),
+        ("ended.txt", "consistent"),
+        ("broken.txt", "broken"),
+        ("empty.txt", "not a trace"),
+        ("missing.txt", "unreadable"),
+        ("directory", "unreadable"),
+    ]
+
+    def test_each_file_has_its_verdict_in_the_order_given(self):
+        names = [name for name, _ in self.EXPECTED]
+        result, rows = self.rows(names)
+        self.assertEqual(result.returncode, 2, result.stderr)
+        self.assertEqual(result.stderr, b"")
+        self.assertEqual([(os.path.basename(row["file"]), row["verdict"]) for row in rows],
+                         self.EXPECTED)
+        by_name = {os.path.basename(row["file"]): row for row in rows}
+        self.assertEqual(by_name["broken.txt"]["line"], str(self.broken_line))
+        self.assertIn("success get six card", by_name["broken.txt"]["message"])
+        self.assertEqual(by_name["missing.txt"]["message"], "cannot open: No such file or directory")
+        self.assertEqual(by_name["directory"]["message"], "cannot read the trace: Is a directory")
+        self.assertEqual(by_name["ended.txt"]["message"], "the input ended before player 2 chose")
+        self.assertEqual(by_name["ended.txt"]["first_attacker"], "")
+
+    def test_the_worst_status_wins_whatever_the_order(self):
+        for names, status in [
+            (["linux.txt", "windows.txt", "ended.txt"], 0),
+            (["broken.txt", "linux.txt"], 1),
+            (["linux.txt", "broken.txt"], 1),
+            (["empty.txt", "broken.txt"], 2),
+            (["broken.txt", "empty.txt"], 2),
+            (["broken.txt", "missing.txt", "linux.txt"], 2),
+            (["directory", "broken.txt"], 2),
+        ]:
+            for output_format in ("table", "csv", "json"):
+                with self.subTest(names=names, format=output_format):
+                    result = self.check_files(names, "--format", output_format)
+                    self.assertEqual(result.returncode, status, result.stdout)
+
+    def test_the_choices_and_who_attacks_first(self):
+        _, rows = self.rows(["linux.txt", "utf8.txt"])
+        for row, choices in zip(rows, ["1 6", "2 2"]):
+            trace = open(self.path(os.path.basename(row["file"])), "rb").read()
+            result = trace.rstrip(b"\n").split(b"\n")[-1].decode("cp949", "replace")
+            first, second = int(row["player1_chose"]), int(row["player2_chose"])
+            with self.subTest(choices=choices):
+                self.assertIn(f"Gamer{row['first_attacker']}]:", result.split(" / ")[0])
+                self.assertEqual(row["first_attacker"], "1" if first > second else "2")
+
+    def test_standard_input_once_among_the_files(self):
+        linux = open(self.path("linux.txt"), "rb").read()
+        result = check("--format", "csv", self.path("empty.txt"), "-", stdin=linux)
+        rows = list(csv.DictReader(io.StringIO(result.stdout.decode())))
+        self.assertEqual([(row["file"], row["verdict"]) for row in rows],
+                         [(self.path("empty.txt"), "not a trace"), ("-", "consistent")])
+        twice = check(self.path("linux.txt"), "-", "-", stdin=linux)
+        self.assertEqual(twice.returncode, 2)
+        self.assertEqual(twice.stdout, b"")
+        self.assertTrue(twice.stderr.startswith(b"usage: cardgame-trace "), twice.stderr)
+
+
+class SeedTest(ClassFolder):
+    def test_only_the_real_runs_of_the_seed_are_its_deal(self):
+        result, rows = self.rows(["linux.txt", "windows.txt", "utf8.txt", "swapped.txt",
+                                  "seed43.txt", "ended.txt"], "--seed", "42")
+        self.assertEqual(result.returncode, 1)
+        verdicts = {os.path.basename(row["file"]): (row["verdict"], row["dealt_by"])
+                    for row in rows}
+        self.assertEqual(verdicts, {
+            "linux.txt": ("consistent", "linux"),
+            "windows.txt": ("consistent", "windows"),
+            "utf8.txt": ("consistent", "linux"),
+            "swapped.txt": ("broken", ""),
+            "seed43.txt": ("broken", ""),
+            "ended.txt": ("consistent", "linux"),
+        })
+
+    def test_a_swapped_card_is_named_with_its_line(self):
+        _, rows = self.rows(["swapped.txt"], "--seed", "42")
+        trace = open(self.path("swapped.txt"), "rb").read().split(b"\n")
+        row_line = trace.index(b"**********[CARD SHUFFLE]**********") + 3
+        first = self.swapped_first.strip("[]").replace("/", "").split()
+        second = self.swapped_second.strip("[]").replace("/", "").split()
+        self.assertEqual(rows[0]["line"], str(row_line))
+        self.assertEqual(rows[0]["message"],
+                         f"not the deal of seed 42: player 1's card 1 is {' '.join(first)}, "
+                         f"the deal has {' '.join(second)} (as the Linux program deals it)")
+
+    def test_one_file_keeps_its_line_and_says_whose_deal(self):
+        plain = check(self.path("linux.txt"))
+        self.assertEqual(plain.returncode, 0)
+        self.assertRegex(plain.stdout.decode(),
+                         r"\Aconsistent: 257 lines; player 1 chose \d+, player 2 chose \d+; "
+                         r"player [12] attacks first\n\Z")
+        seeded = check("--seed", "42", self.path("windows.txt"))
+        self.assertEqual(seeded.stdout.decode(), plain.stdout.decode().replace(
+            "\n", "; the deal of seed 42, as the Windows programs deal it\n").replace(
+            plain.stdout.decode().split(";")[1], seeded.stdout.decode().split(";")[1]))
+        wrong = check("--seed", "43", self.path("linux.txt"))
+        self.assertEqual(wrong.returncode, 1)
+        self.assertEqual(wrong.stdout, b"")
+        self.assertRegex(wrong.stderr.decode(),
+                         r"\Acardgame-trace: .*linux.txt: line 1[12]\d: not the deal of seed 43: "
+                         r"player 1's card \d+ is O \d+, the deal has O \d+ "
+                         r"\(as the (Linux program|Windows programs) deal(s)? it\)\n\Z")
+
+    def test_every_seed_deals_its_own_run_and_no_neighbours(self):
+        seeds = list(range(2, 42)) + [2**31 - 1, 2**31, 2**32 - 2, 2**64 - 2]
+        for seed in seeds:
+            trace = play(seed, "1 1\n")
+            with self.subTest(seed=seed):
+                own = check("--seed", str(seed), stdin=trace)
+                self.assertEqual(own.returncode, 0, own.stderr)
+                self.assertTrue(own.stdout.endswith(b"as the Linux program deals it\n"))
+                for neighbour in (seed - 1, seed + 1):
+                    other = check("--seed", str(neighbour), stdin=trace)
+                    self.assertEqual(other.returncode, 1, f"seed {neighbour}")
+
+    def test_a_seed_is_cut_to_the_generators_width_as_the_game_cuts_it(self):
+        trace = play(2**32 + 5, "1 1\n")
+        self.assertEqual(check("--seed", "5", stdin=trace).returncode, 0)
+        self.assertEqual(check("--seed", str(2**32 + 5), stdin=trace).returncode, 0)
+
+
+class FormatTest(ClassFolder):
+    NAMES = ["linux.txt", "broken.txt", "empty.txt", "missing.txt"]
+
+    def test_the_table_has_a_line_per_file_and_a_count(self):
+        result = self.check_files(self.NAMES)
+        lines = result.stdout.decode().splitlines()
+        self.assertEqual(len(lines), len(self.NAMES) + 1)
+        for line, name, verdict in zip(lines, self.NAMES,
+                                       ["consistent", "broken", "not a trace", "unreadable"]):
+            self.assertRegex(line, "^" + re.escape(self.path(name)) + " +" + verdict + "  ")
+        self.assertIn(f"line {self.broken_line}: ", lines[1])
+        self.assertEqual(lines[-1], "4 files: 1 consistent, 1 broken, 2 unreadable or not a trace")
+        # The verdicts stand in one column, and so do the messages.
+        columns = r"^(.*?) +(consistent|broken|not a trace|unreadable) +"
+        self.assertEqual(len({re.match(columns, line).start(2) for line in lines[:-1]}), 1)
+        self.assertEqual(len({re.match(columns, line).end() for line in lines[:-1]}), 1)
+
+    def test_csv_has_a_header_and_a_row_per_file(self):
+        result, rows = self.rows(self.NAMES, "--seed", "42")
+        self.assertEqual(result.stdout.decode().splitlines()[0],
+                         "file,verdict,line,message,player1_chose,player2_chose,"
+                         "first_attacker,dealt_by")
+        self.assertEqual([row["file"] for row in rows], [self.path(name) for name in self.NAMES])
+        self.assertEqual(rows[0]["dealt_by"], "linux")
+
+    def test_json_is_one_object_per_file(self):
+        result = self.check_files(self.NAMES, "--format", "json", "--seed", "42")
+        objects = json.loads(result.stdout)
+        self.assertEqual([item["file"] for item in objects],
+                         [self.path(name) for name in self.NAMES])
+        self.assertEqual(objects[0]["dealt_by"], "linux")
+        self.assertIsInstance(objects[0]["player1_chose"], int)
+        self.assertEqual(objects[1]["line"], self.broken_line)
+        self.assertIsNone(objects[2]["line"])
+        self.assertEqual(json.loads(check("--format", "json", "-").stdout)[0]["verdict"],
+                         "not a trace")
+
+    def test_names_that_need_escaping_come_back_as_they_were(self):
+        awkward = ['comma, "quoted".txt', "back\\slash\nnew line.txt", "탭\t한글.txt"]
+        for name in awkward:
+            shutil.copy(self.path("linux.txt"), self.path(name))
+        try:
+            _, rows = self.rows(awkward)
+            self.assertEqual([row["file"] for row in rows], [self.path(n) for n in awkward])
+            objects = json.loads(self.check_files(awkward, "--format", "json").stdout)
+            self.assertEqual([item["file"] for item in objects], [self.path(n) for n in awkward])
+        finally:
+            for name in awkward:
+                os.remove(self.path(name))
+
+    def test_a_name_that_is_no_utf8_keeps_the_json_valid(self):
+        name = os.fsencode(self.folder) + b"/\xff\xfe.txt"
+        shutil.copy(self.path("linux.txt"), name)
+        try:
+            result = subprocess.run([TRACE, "check", "--format", "json", name,
+                                     self.path("linux.txt")], capture_output=True, timeout=300)
+            objects = json.loads(result.stdout.decode("utf-8"))
+            # One replacement character for each byte that is no UTF-8.
+            self.assertTrue(objects[0]["file"].endswith("/\ufffd\ufffd.txt"), objects[0]["file"])
+        finally:
+            os.remove(name)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]] + sys.argv[4:])

@@ -1,0 +1,136 @@
+#include "TraceCommandLine.h"
+
+#include <algorithm>
+
+#include "Seed.h"
+
+const char TraceCommandLine::kUsage[] =
+    "usage: cardgame-trace check [--seed N] [--format table|csv|json] [FILE...] | "
+    "text|dot|html [FILE]";
+
+const char TraceCommandLine::kHelp[] =
+    "usage: cardgame-trace check [--seed N] [--format table|csv|json] [FILE...] | "
+    "text|dot|html [FILE]\n"
+    "Read back a trace that cardgame wrote.\n"
+    "  check  exit 0 when the saved trace keeps the game's rules, else name the first\n"
+    "         rule broken and its line and exit 1. Given several files, one line per\n"
+    "         file and a count of each verdict, e.g. for a class's runs:\n"
+    "         cardgame-trace check --seed 42 runs/*.txt\n"
+    "    --seed N  each run must also be the deal of seed N, as the Linux program or\n"
+    "              the Windows programs deal it (cardgame --seed N)\n"
+    "    --format table|csv|json\n"
+    "              the verdicts as a table for people (the default), as CSV for a\n"
+    "              spreadsheet, or as a JSON array of one object per file\n"
+    "  text   the trace in UTF-8, each pointer followed by the card it names\n"
+    "  dot    a Graphviz graph of both players' stacks, e.g.\n"
+    "         cardgame-trace dot my-run.txt | dot -Tsvg > my-stacks.svg\n"
+    "  html   one self-contained web page that steps through the run line by line,\n"
+    "         drawing both stacks and hands as they change, e.g.\n"
+    "         cardgame-trace html my-run.txt > my-run.html\n"
+    "FILE is a trace the game wrote (its Korean texts in CP949 or UTF-8, LF or CRLF\n"
+    "line ends); standard input when it is missing or \"-\"; \"--\" ends the options.\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "Exit status: 0 consistent, 1 a rule is broken, 2 no trace, unreadable input,\n"
+    "lost output, no memory or a wrong command line; of several files, the worst.\n";
+
+namespace {
+
+bool isCommand(const std::string& word) {
+    return word == "check" || word == "text" || word == "dot" || word == "html";
+}
+
+}  // namespace
+
+TraceCommandLine::TraceCommandLine(int argc, const char* const* argv) {
+    bool help = false;
+    bool version = false;
+    bool optionsEnded = false;
+    std::vector<std::string> operands;
+    for (int i = 1; i < argc && m_action != Action::kUsageError; ++i) {
+        const std::string argument = argv[i];
+        if (optionsEnded || argument == "-" || argument.rfind('-', 0) != 0) {
+            operands.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help") {
+            help = true;
+        } else if (argument == "--version") {
+            version = true;
+        } else if (!takeOption(argument, argc, argv, i)) {
+            fail("");
+        }
+    }
+    if (m_action == Action::kUsageError) {
+        return;
+    }
+    if (!operands.empty()) {
+        m_command = operands.front();
+        m_files.assign(operands.begin() + 1, operands.end());
+    }
+    const bool checking = m_command == "check";
+    const bool usable =
+        !operands.empty() && isCommand(m_command) && (checking || m_files.size() <= 1);
+    if (!usable && !(operands.empty() && (help || version))) {
+        fail("");
+    } else if (!checking && (m_seed || m_formatGiven)) {
+        fail("--seed and --format go with check");
+    } else if (std::count(m_files.begin(), m_files.end(), "-") > 1) {
+        fail("standard input (\"-\") can be read only once");
+    } else if (help || version) {
+        m_action = help ? Action::kHelp : Action::kVersion;
+    }
+    if (m_files.empty()) {
+        m_files.emplace_back("-");
+    }
+}
+
+// --seed N and --format F, also written --seed=N and --format=F; a later one
+// overrides an earlier one.
+bool TraceCommandLine::takeOption(const std::string& argument, int argc, const char* const* argv,
+                                  int& i) {
+    std::string name = argument;
+    std::optional<std::string> value;
+    const std::size_t equals = argument.find('=');
+    if (equals != std::string::npos) {
+        name = argument.substr(0, equals);
+        value = argument.substr(equals + 1);
+    }
+    if (name != "--seed" && name != "--format") {
+        return false;
+    }
+    if (!value) {
+        if (i + 1 == argc) {
+            fail("option '" + name + "' requires " +
+                 (name == "--seed" ? "a number" : "table, csv or json"));
+            return true;
+        }
+        value = argv[++i];
+    }
+    if (name == "--seed") {
+        m_seed = Seed::parse(*value);
+        if (!m_seed) {
+            fail("invalid seed '" + *value + "': give a whole number from 0 to " +
+                 std::to_string(Seed::kLargest));
+        }
+        return true;
+    }
+    m_formatGiven = true;
+    if (*value == "table") {
+        m_format = Format::kTable;
+    } else if (*value == "csv") {
+        m_format = Format::kCsv;
+    } else if (*value == "json") {
+        m_format = Format::kJson;
+    } else {
+        fail("invalid format '" + *value + "': give table, csv or json");
+    }
+    return true;
+}
+
+void TraceCommandLine::fail(const std::string& problem) {
+    if (m_action != Action::kUsageError) {
+        m_problem = problem;
+        m_action = Action::kUsageError;
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CheckReport.h"
+
+// What cardgame-trace was asked to do: a command and its files, or --help
+// or --version. Every argument is read before anything is answered, as by
+// the game: a stray one is a usage error wherever it stands, --help
+// outranks --version, and "--" ends the options.
+class TraceCommandLine {
+public:
+    enum class Action { kRun, kHelp, kVersion, kUsageError };
+    using Format = CheckReport::Format;
+
+    TraceCommandLine(int argc, const char* const* argv);
+
+    [[nodiscard]] Action action() const { return m_action; }
+    // check, text, dot or html.
+    [[nodiscard]] const std::string& command() const { return m_command; }
+    // The files in the order given, "-" for standard input; "-" alone when
+    // none was given.
+    [[nodiscard]] const std::vector<std::string>& files() const { return m_files; }
+    // With check: the seed whose deal the runs must be.
+    [[nodiscard]] std::optional<std::uint64_t> seed() const { return m_seed; }
+    // With check: how the verdicts are written.
+    [[nodiscard]] Format format() const { return m_format; }
+    [[nodiscard]] bool formatGiven() const { return m_formatGiven; }
+    // What is wrong, for a usage error: empty where the usage line says it.
+    [[nodiscard]] const std::string& problem() const { return m_problem; }
+
+    static const char kUsage[];
+    static const char kHelp[];
+
+private:
+    bool takeOption(const std::string& argument, int argc, const char* const* argv, int& i);
+    void fail(const std::string& problem);
+
+    Action m_action = Action::kRun;
+    std::string m_command;
+    std::vector<std::string> m_files;
+    std::optional<std::uint64_t> m_seed;
+    Format m_format = Format::kTable;
+    bool m_formatGiven = false;
+    std::string m_problem;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "SeedDeal.h"
+#include "TraceSummary.h"
+
+// The verdict on one file that check read.
+struct CheckedFile {
+    enum class Verdict { kConsistent, kBroken, kNotATrace, kUnreadable };
+
+    std::string name;
+    Verdict verdict = Verdict::kConsistent;
+    // The line where the trace breaks a rule or stops being one; 0 for none.
+    std::int64_t line = 0;
+    // The rule broken, or why it is no trace or unreadable; for a
+    // consistent run, how the game went.
+    std::string message;
+    // The numbers chosen and who attacks first, once the game was decided.
+    std::optional<int> chosen[2];
+    int firstAttacker = 0;
+    // With a seed: who deals the run that way.
+    std::optional<SeedDeal::Dealer> dealer;
+};
+
+// Writes check's verdicts on several files as they come, one line or row
+// per file: a table for people, ending in how many of each verdict there
+// were; CSV with a header row, for a spreadsheet; or a JSON array of one
+// object per file, for a program.
+class CheckReport {
+public:
+    enum class Format { kTable, kCsv, kJson };
+
+    // `nameWidth` is the widest name in characters, for the table's column.
+    CheckReport(std::ostream& out, Format format, std::size_t nameWidth,
+                std::optional<std::uint64_t> seed);
+
+    void begin();
+    void add(const CheckedFile& file);
+    void end();
+
+    // 0 when every file was consistent, 1 when one broke a rule, 2 when one
+    // was unreadable or no trace: the worst.
+    [[nodiscard]] int exitStatus() const;
+
+    // "player 1 chose 9, player 2 chose 9; player 2 attacks first", or "the
+    // input ended before player 2 chose".
+    static std::string outcome(const TraceSummary& summary);
+    // The width of a name in characters, as a terminal shows UTF-8.
+    static std::size_t widthOf(const std::string& name);
+
+private:
+    void addRow(const CheckedFile& file);
+    void addCsv(const CheckedFile& file);
+    void addJson(const CheckedFile& file);
+    [[nodiscard]] std::string described(const CheckedFile& file) const;
+
+    std::ostream& m_out;
+    Format m_format;
+    std::size_t m_nameWidth;
+    std::optional<std::uint64_t> m_seed;
+    int m_counts[4] = {0, 0, 0, 0};
+};
