@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "CaseName.h"
@@ -16,7 +19,9 @@
 #include "GameTranscript.h"
 #include "MissingTool.h"
 #include "ProgramRun.h"
+#include "SeedDeal.h"
 #include "TemporaryFolder.h"
+#include "TraceChecker.h"
 
 namespace {
 
@@ -111,9 +116,10 @@ protected:
         bootFailure = nullptr;
     }
 
-    [[nodiscard]] ProgramRun runGame(const std::string& input) const {
+    [[nodiscard]] ProgramRun runGame(const std::string& input, std::uint64_t seed) const {
         const WindowsProgram& windows = std::get<0>(GetParam());
-        ProgramSetup setup = wineSetup({windows.wine(), windows.program()});
+        ProgramSetup setup =
+            wineSetup({windows.wine(), windows.program(), "--seed", std::to_string(seed)});
         setup.input = input;
         return runProgram(setup);
     }
@@ -144,10 +150,27 @@ const GameCase kGameCases[] = {
     {"InputEndsBeforePlayerTwo", "4\n", chose(4, std::nullopt), 1, noChoiceLine(2, "\r\n")},
 };
 
+// Each case deals from a seed of its own, from both ends of the range, and
+// must be that seed's deal as Microsoft's rand deals it.
+std::uint64_t seedOf(const GameCase& game) {
+    const auto at =
+        static_cast<std::size_t>(std::find_if(std::begin(kGameCases), std::end(kGameCases),
+                                              [&game](const GameCase& other) {
+                                                  return std::string_view(other.name) == game.name;
+                                              }) -
+                                 std::begin(kGameCases));
+    const std::uint64_t seeds[] = {0U, 1U, 42U, 2026U, 4294967295U, 18446744073709551615U};
+    static_assert(std::size(seeds) == std::size(kGameCases));
+    return seeds[at];
+}
+
 TEST_P(WindowsGameTest, PlaysAsOnLinuxWithCrlfLineEnds) {
     const GameCase& game = std::get<1>(GetParam());
-    const ProgramRun run = runGame(game.input);
+    const ProgramRun run = runGame(game.input, seedOf(game));
     EXPECT_TRUE(checkTranscript(run.out, game.play));
+    std::istringstream trace(run.out);
+    const TraceVerdict verdict = TraceChecker().check(trace);
+    EXPECT_EQ(SeedDeal::match(verdict.summary, seedOf(game)).dealer, SeedDeal::Dealer::kWindows);
     EXPECT_EQ(run.exitStatus, game.exitStatus);
     EXPECT_EQ(run.err, game.errorOutput);
 
