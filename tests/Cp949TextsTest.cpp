@@ -34,6 +34,10 @@ TEST(Cp949TextsTest, RefusesWhatIsNoneOfItsTexts) {
     // The heading's first character alone, and the heading cut short.
     EXPECT_EQ(Cp949::toUtf8("\xc7\xc3"), std::nullopt);
     EXPECT_EQ(Cp949::toUtf8(std::string(GameText::kInvalidChoice).substr(0, 20)), std::nullopt);
+    // The first byte past ASCII, alone and after ASCII; ASCII's last is kept.
+    EXPECT_EQ(Cp949::toUtf8("\x80"), std::nullopt);
+    EXPECT_EQ(Cp949::toUtf8("[1] \x80"), std::nullopt);
+    EXPECT_EQ(Cp949::toUtf8("\x7f"), "\x7f");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The built game played through a pseudo-terminal, as a person plays it:
 // each answer is typed only once its prompt is on the screen.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -19,6 +20,7 @@
 #include "GameText.h"
 #include "GameTranscript.h"
 #include "ProgramRun.h"
+#include "TemporaryFolder.h"
 
 namespace {
 
@@ -54,7 +56,10 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
 
 class TerminalGame {
 public:
-    explicit TerminalGame(const std::string& locale, std::vector<std::string> arguments = {}) {
+    // With an `outputFile`, standard output goes there, while standard input
+    // and standard error stay on the terminal.
+    explicit TerminalGame(const std::string& locale, std::vector<std::string> arguments = {},
+                          const std::string& outputFile = "") {
         std::vector<std::string> environment = environmentWithLocale(locale);
         arguments.insert(arguments.begin(), "cardgame");
         // Made before the fork: the child only execs.
@@ -62,6 +67,12 @@ public:
         const std::vector<char*> envp = pointersTo(environment);
         child = forkpty(&terminal, nullptr, nullptr, nullptr);
         if (child == 0) {
+            if (!outputFile.empty()) {
+                const int output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (output < 0 || dup2(output, STDOUT_FILENO) < 0) {
+                    _exit(127);
+                }
+            }
             execve(CARDGAME_EXECUTABLE, argv.data(), envp.data());
             _exit(127);
         }
@@ -234,5 +245,18 @@ TEST_P(GameTerminalHintTest, OneLineBeforeTheGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, GameTerminalHintTest, testing::ValuesIn(kHintCases), CaseName());
+
+// A player at a UTF-8 terminal who saves the game's output to a file is not
+// told how to read it on the terminal: the file gets the CP949 bytes.
+TEST(GameTerminalHintTest, NotWhenTheOutputGoesToAFile) {
+    TemporaryFolder folder;
+    const std::string saved = folder.path("run.txt");
+    TerminalGame game("C.UTF-8", {"--seed", "5"}, saved);
+    ASSERT_TRUE(game.started());
+    game.type("1 6\n");
+    EXPECT_EQ(game.waitForExit(), 0) << game.text();
+    EXPECT_EQ(game.text().find(EncodingHint::kText), std::string::npos) << game.text();
+    EXPECT_NE(readFile(saved).find(GameText::kPlayer1Prompt), std::string::npos);
+}
 
 }  // namespace

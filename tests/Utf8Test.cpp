@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "CaseName.h"
 #include "GameText.h"
@@ -45,5 +48,17 @@ TEST_P(Utf8Test, IsValid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, Utf8Test, testing::ValuesIn(kUtf8Cases), CaseName());
+
+// A view ends where it ends, though the bytes after it would finish the
+// sequence; a heap block of exactly the view lets AddressSanitizer see a
+// read past it.
+TEST(Utf8ViewTest, ACutInsideASequenceIsWhereTheTextEnds) {
+    const std::string whole = "\xec\x9d\x98";
+    ASSERT_TRUE(Utf8::isValid(whole));
+    EXPECT_FALSE(Utf8::isValid(std::string_view(whole).substr(0, 2)));
+    const auto cut = std::make_unique<char[]>(2);
+    std::copy_n(whole.data(), 2, cut.get());
+    EXPECT_FALSE(Utf8::isValid(std::string_view(cut.get(), 2)));
+}
 
 }  // namespace

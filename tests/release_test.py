@@ -121,8 +121,16 @@ class PackageTest(ReleaseTestCase):
         self.assertEqual(installed.returncode, 0, installed.stdout + installed.stderr)
         version = run(["/usr/games/cardgame", "--version"])
         self.assertEqual(version.stdout.decode(), f"cardgame {VERSION}\n")
-        self.assertEqual(run(["man", "-w", "cardgame"]).stdout.decode().strip(),
-                         "/usr/share/man/man6/cardgame.6.gz")
+        # The package's own pages, whatever else is installed: a page in
+        # /usr/local from `cmake --install` comes first for `man cardgame`.
+        listed = run(["dpkg", "-L", "cardgame"]).stdout.decode().splitlines()
+        pages = sorted(path for path in listed if path.startswith("/usr/share/man/")
+                       and path.endswith(".gz"))
+        self.assertEqual(pages, ["/usr/share/man/man1/cardgame-trace.1.gz",
+                                 "/usr/share/man/man6/cardgame.6.gz"])
+        for page in pages:
+            shown = run(["man", "--warnings", "-l", page], env={**os.environ, "MANWIDTH": "80"})
+            self.assertIn(b"EXIT STATUS", shown.stdout, page)
         removed = run(["apt-get", "remove", "-y", "-q", "cardgame"])
         self.assertEqual(removed.returncode, 0, removed.stdout + removed.stderr)
         self.assertEqual([path for path in self.files() if os.path.lexists(path[1:])], [])

@@ -22,6 +22,10 @@ OUTPUT = "".join([
     *[f"noise {n}\n" for n in range(1, 501)],
     " 3/4 Test  #3: Quiet ............***Failed    0.10 sec\n",
     "one line\n",
+    " 5/6 Test  #5: Forty ............***Failed    0.10 sec\n",
+    *[f"forty {n}\n" for n in range(1, 41)],
+    " 6/6 Test  #6: FortyOne .........***Failed    0.10 sec\n",
+    *[f"forty-one {n}\n" for n in range(1, 42)],
     " 4/4 Test  #4: Wine .............***Skipped   0.02 sec\n",
     "\n",
     "50% tests passed, 2 tests failed out of 4\n",
@@ -66,6 +70,15 @@ class TestSummaryTest(unittest.TestCase):
         self.assertEqual(self.lines[start + 41], f"    ... (the rest of its output: {self.log})")
         self.assertEqual(self.lines[start + 42], " 3/4 Test  #3: Quiet ............***Failed    0.10 sec")
         self.assertEqual(self.lines[start + 43], "one line")
+
+    def test_the_rest_is_pointed_to_from_the_41st_line_on(self):
+        forty = self.lines.index(" 5/6 Test  #5: Forty ............***Failed    0.10 sec")
+        self.assertEqual(self.lines[forty + 1:forty + 42],
+                         [f"forty {n}" for n in range(1, 41)] +
+                         [" 6/6 Test  #6: FortyOne .........***Failed    0.10 sec"])
+        self.assertEqual(self.lines[forty + 42:forty + 83],
+                         [f"forty-one {n}" for n in range(1, 41)] +
+                         [f"    ... (the rest of its output: {self.log})"])
 
     def test_the_summary_stays_whole(self):
         self.assertIn("50% tests passed, 2 tests failed out of 4", self.lines)

@@ -264,7 +264,9 @@ class BrowserTestCase(unittest.TestCase):
         command; CARDGAME_AXE names it."""
         path = os.environ.get("CARDGAME_AXE", "")
         if not os.path.exists(path):
-            reason = f"axe-core is not installed ({path or 'CARDGAME_AXE is not set'}); scripts/test installs it"
+            reason = (f"axe-core is not installed ({path or 'CARDGAME_AXE is not set'}): "
+                      "scripts/test installs it from the npm registry, and says in "
+                      "build/test-tools.log why it could not")
             if os.environ.get("CI") == "true":
                 self.fail(reason)
             print(f"{MARKER} {reason}")

@@ -260,6 +260,22 @@ class BoundaryTest(PlayTestCase):
             lambda driver: self.by_id("game").get_attribute("data-state") == "waiting")
         self.assertEqual(self.deal_from_field("5")["hash"], "#seed=5")
 
+    def test_an_ended_input_in_the_address_ends_it_and_a_new_deal_forgets_it(self):
+        self.deal("3", "&input=4%0A&end")
+        self.settled("ended")
+        self.assertEqual(self.by_id("status").get_attribute("data-status"), "1")
+        self.assertEqual(self.save(), under_node("3", b"4\n")[1])
+        self.assertEqual(self.deal_from_field("5")["hash"], "#seed=5")
+
+    def test_seven_is_echoed_as_the_rejected_word_with_the_rest_of_its_line(self):
+        self.deal("5")
+        self.settled("waiting")
+        self.type_line("7 3")
+        self.settled("waiting")
+        typed = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#dialogue li.typed'), (item) => item.textContent)")
+        self.assertEqual(typed, ["7 3"])
+
 
 # What the page must keep at every width: the drawing's text no smaller than
 # at 1366 px, the set in rows of several cards, nothing wider than the
