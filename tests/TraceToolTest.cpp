@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, TraceToolUtf8Test,
 
 struct LostOutput {
     const char* name;
-    const char* command;
+    std::vector<std::string> arguments;
     OutputSink sink;
     const char* reason;
     // Whether the trace also breaks a rule, after everything else.
@@ -317,18 +317,24 @@ void PrintTo(const LostOutput& value, std::ostream* os) {
 }
 
 const LostOutput kLostOutputs[] = {
-    {"CheckToFullDisk", "check", OutputSink::kFullDevice, "No space left on device"},
-    {"CheckToClosed", "check", OutputSink::kClosed, "Bad file descriptor"},
-    {"CheckToGoneReader", "check", OutputSink::kReaderGone, "Broken pipe"},
-    {"TextToFullDisk", "text", OutputSink::kFullDevice, "No space left on device"},
-    {"TextToClosed", "text", OutputSink::kClosed, "Bad file descriptor"},
-    {"TextToGoneReader", "text", OutputSink::kReaderGone, "Broken pipe"},
-    {"DotToFullDisk", "dot", OutputSink::kFullDevice, "No space left on device"},
-    {"DotToClosed", "dot", OutputSink::kClosed, "Bad file descriptor"},
-    {"DotToGoneReader", "dot", OutputSink::kReaderGone, "Broken pipe"},
-    {"HtmlToFullDisk", "html", OutputSink::kFullDevice, "No space left on device"},
-    {"HtmlToClosed", "html", OutputSink::kClosed, "Bad file descriptor"},
-    {"BrokenTextToFullDisk", "text", OutputSink::kFullDevice, "No space left on device", true},
+    {"CheckToFullDisk", {"check"}, OutputSink::kFullDevice, "No space left on device"},
+    {"CheckToClosed", {"check"}, OutputSink::kClosed, "Bad file descriptor"},
+    {"CheckToGoneReader", {"check"}, OutputSink::kReaderGone, "Broken pipe"},
+    {"TextToFullDisk", {"text"}, OutputSink::kFullDevice, "No space left on device"},
+    {"TextToClosed", {"text"}, OutputSink::kClosed, "Bad file descriptor"},
+    {"TextToGoneReader", {"text"}, OutputSink::kReaderGone, "Broken pipe"},
+    {"DotToFullDisk", {"dot"}, OutputSink::kFullDevice, "No space left on device"},
+    {"DotToClosed", {"dot"}, OutputSink::kClosed, "Bad file descriptor"},
+    {"DotToGoneReader", {"dot"}, OutputSink::kReaderGone, "Broken pipe"},
+    {"HtmlToFullDisk", {"html"}, OutputSink::kFullDevice, "No space left on device"},
+    {"HtmlToClosed", {"html"}, OutputSink::kClosed, "Bad file descriptor"},
+    {"BrokenTextToFullDisk", {"text"}, OutputSink::kFullDevice, "No space left on device", true},
+    {"CsvToFullDisk",
+     {"check", "--format", "csv"},
+     OutputSink::kFullDevice,
+     "No space left on device"},
+    {"JsonToClosed", {"check", "--format=json"}, OutputSink::kClosed, "Bad file descriptor"},
+    {"CsvToGoneReader", {"check", "--format", "csv", "-"}, OutputSink::kReaderGone, "Broken pipe"},
 };
 
 class TraceToolLostOutputTest : public TraceToolTest,
@@ -339,7 +345,9 @@ class TraceToolLostOutputTest : public TraceToolTest,
 // was found.
 TEST_P(TraceToolLostOutputTest, RealReason) {
     ProgramSetup setup;
-    setup.command = {CARDGAME_TRACE_EXECUTABLE, GetParam().command};
+    setup.command = {CARDGAME_TRACE_EXECUTABLE};
+    setup.command.insert(setup.command.end(), GetParam().arguments.begin(),
+                         GetParam().arguments.end());
     std::string words;
     for (int i = 0; i < 3000; ++i) {
         words += "x\n";
