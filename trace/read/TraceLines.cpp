@@ -68,13 +68,6 @@ const std::string* TraceLines::takeIfAny() {
     return nullptr;
 }
 
-const std::string& TraceLines::take(const std::string& what) {
-    if (takeIfAny() == nullptr) {
-        endsEarly(what);
-    }
-    return m_line;
-}
-
 void TraceLines::endsEarly(const std::string& what) {
     stop(TraceVerdict::Status::kInconsistent, m_source.lineNumber() + 1,
          "the trace ends early: expected " + what);
@@ -89,9 +82,7 @@ bool TraceLines::expectOneOf(const std::string& expected, const std::string& alt
     // What was expected is phrased only for a line that breaks the rule:
     // most lines keep it.
     const auto quoted = [&expected] { return "\"" + escaped(shown(expected), true) + "\""; };
-    if (takeIfAny() == nullptr) {
-        endsEarly(quoted());
-    }
+    take(quoted);
     if (m_line != expected && m_line != alternative) {
         fail("expected " + quoted() + found());
     }

@@ -34,8 +34,15 @@ public:
 
     // The next line, or nothing at the end of the trace.
     const std::string* takeIfAny();
-    // The next line, which must be there: `what` says what it should be.
-    const std::string& take(const std::string& what);
+    // The next line, which must be there: `what()` says what it should be,
+    // phrased only for a trace that ends before it.
+    template <typename Describe>
+    const std::string& take(const Describe& what) {
+        if (takeIfAny() == nullptr) {
+            endsEarly(what());
+        }
+        return m_line;
+    }
     // The next line, which must read `expected`, and what it did.
     void expect(const std::string& expected, const TraceStep& step);
     // The same, where the line may also read `alternative`: true when it does.

@@ -227,10 +227,12 @@ void TraceWalk::readStacking(PlayerTrace& player, int p) {
 
 // "[n]:card->nodeNext : <old top>                m_top  : <new top>"
 std::pair<std::string, std::string> TraceWalk::readPush(int n) {
-    const std::string what = "push line [" + std::to_string(n) + "], \"[" + std::to_string(n) +
-                             Texts::kPushOldTop + "<old top>" + Texts::kPushNewTop + "<new top>\"";
+    const auto what = [n] {
+        return "push line [" + std::to_string(n) + "], \"[" + std::to_string(n) +
+               Texts::kPushOldTop + "<old top>" + Texts::kPushNewTop + "<new top>\"";
+    };
     TextCursor cursor(m_lines.take(what));
-    const auto misread = [this, &what] { m_lines.fail("expected " + what + m_lines.found()); };
+    const auto misread = [this, &what] { m_lines.fail("expected " + what() + m_lines.found()); };
     std::optional<int> number;
     if (!cursor.literal("[") || !(number = cursor.number(2))) {
         misread();
@@ -278,7 +280,8 @@ void TraceWalk::readDrawing(const PlayerTrace& player, int p) {
 void TraceWalk::expectPointerLine(const std::string& prefix, const std::string& pointer,
                                   const std::string& meaning) {
     const std::string expected = prefix + pointer;
-    const std::string& actual = m_lines.take("\"" + expected + "\", " + meaning);
+    const std::string& actual =
+        m_lines.take([&expected, &meaning] { return "\"" + expected + "\", " + meaning; });
     if (actual == expected) {
         return;
     }
@@ -340,19 +343,19 @@ const std::string* TraceWalk::readChoice(PlayerTrace& player, int p) {
 // A row of `count` card cells, each "[ M / NN]" and a tab, the number
 // right-aligned in two columns.
 std::vector<CardCell> TraceWalk::cellRow(int count) {
-    const std::string what = cellsWanted(count);
+    const auto what = [count] { return cellsWanted(count); };
     TextCursor cursor(m_lines.take(what));
     std::vector<CardCell> row;
     while (static_cast<int>(row.size()) < count) {
-        row.push_back(cell(cursor, what));
+        row.push_back(cell(cursor, count));
     }
     if (!cursor.atEnd()) {
-        m_lines.fail("expected " + what + ", and nothing after them" + m_lines.found());
+        m_lines.fail("expected " + what() + ", and nothing after them" + m_lines.found());
     }
     return row;
 }
 
-CardCell TraceWalk::cell(TextCursor& cursor, const std::string& what) {
+CardCell TraceWalk::cell(TextCursor& cursor, int rowSize) {
     std::optional<char> mark;
     std::optional<int> number;
     bool padded = false;
@@ -361,7 +364,7 @@ CardCell TraceWalk::cell(TextCursor& cursor, const std::string& what) {
         number = cursor.number(padded ? 1 : 2);
     }
     if (!number || !cursor.literal("]\t")) {
-        m_lines.fail("expected " + what + m_lines.found());
+        m_lines.fail("expected " + cellsWanted(rowSize) + m_lines.found());
     }
     if (!padded && *number < 10) {
         m_lines.fail("the cell \"[ " + std::string(1, *mark) + " / " + std::to_string(*number) +

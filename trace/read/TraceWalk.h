@@ -45,7 +45,7 @@ private:
     void readHand(PlayerTrace& player, int p);
     const std::string* readChoice(PlayerTrace& player, int p);
     std::vector<CardCell> cellRow(int count);
-    CardCell cell(TextCursor& cursor, const std::string& what);
+    CardCell cell(TextCursor& cursor, int rowSize);
     void readResult(const std::string& result, TraceSummary& summary);
     void checkInHand(const PlayerTrace& player, int p, int number);
 
