@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(, GameTerminalHintTest, testing::ValuesIn(kHintCases), 
 
 // A player at a UTF-8 terminal who saves the game's output to a file is not
 // told how to read it on the terminal: the file gets the CP949 bytes.
-TEST(GameTerminalHintTest, NotWhenTheOutputGoesToAFile) {
+TEST(GameTerminalOutputFileTest, NoHintWhenTheOutputGoesToAFile) {
     TemporaryFolder folder;
     const std::string saved = folder.path("run.txt");
     TerminalGame game("C.UTF-8", {"--seed", "5"}, saved);
