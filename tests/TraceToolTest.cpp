@@ -134,7 +134,7 @@ TEST(TraceToolHelpTest, HelpAndVersionGoToStandardOutput) {
     const ProgramRun help = runTool({"--help"});
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_EQ(help.out.rfind("usage: cardgame-trace check [--seed N] [--format table|csv|json] "
-                             "[FILE...] | text|dot|html [FILE]\n",
+                             "[FILE...]\n       cardgame-trace text|dot|html [FILE]\n",
                              0),
               0U);
     EXPECT_EQ(help.err, "");

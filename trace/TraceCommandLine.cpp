@@ -9,8 +9,8 @@ const char TraceCommandLine::kUsage[] =
     "text|dot|html [FILE]";
 
 const char TraceCommandLine::kHelp[] =
-    "usage: cardgame-trace check [--seed N] [--format table|csv|json] [FILE...] | "
-    "text|dot|html [FILE]\n"
+    "usage: cardgame-trace check [--seed N] [--format table|csv|json] [FILE...]\n"
+    "       cardgame-trace text|dot|html [FILE]\n"
     "Read back a trace that cardgame wrote.\n"
     "  check  exit 0 when the saved trace keeps the game's rules, else name the first\n"
     "         rule broken and its line and exit 1. Given several files, one line per\n"
