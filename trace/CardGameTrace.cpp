@@ -183,9 +183,7 @@ CheckedFile checkFile(const std::string& name, std::optional<std::uint64_t> seed
             checked.message = CheckReport::outcome(verdict.summary);
             checked.chosen[0] = verdict.summary.chosenNumbers[0];
             checked.chosen[1] = verdict.summary.chosenNumbers[1];
-            if (verdict.summary.endedBeforePlayer == 0) {
-                checked.firstAttacker = *checked.chosen[0] > *checked.chosen[1] ? 1 : 2;
-            }
+            checked.firstAttacker = CheckReport::firstAttacker(verdict.summary);
             return checked;
         case TraceVerdict::Status::kInconsistent:
             checked.verdict = CheckedFile::Verdict::kBroken;

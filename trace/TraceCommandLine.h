@@ -28,7 +28,6 @@ public:
     [[nodiscard]] std::optional<std::uint64_t> seed() const { return m_seed; }
     // With check: how the verdicts are written.
     [[nodiscard]] Format format() const { return m_format; }
-    [[nodiscard]] bool formatGiven() const { return m_formatGiven; }
     // What is wrong, for a usage error: empty where the usage line says it.
     [[nodiscard]] const std::string& problem() const { return m_problem; }
 

@@ -108,7 +108,7 @@ void CheckReport::add(const CheckedFile& file) {
 }
 
 void CheckReport::end() {
-    const int files = m_counts[0] + m_counts[1] + m_counts[2] + m_counts[3];
+    const int files = filesAdded();
     if (m_format == Format::kTable) {
         m_out << files << (files == 1 ? " file: " : " files: ") << m_counts[0] << " consistent, "
               << m_counts[1] << " broken, " << m_counts[2] + m_counts[3]
@@ -125,16 +125,25 @@ int CheckReport::exitStatus() const {
     return m_counts[1] > 0 ? 1 : 0;
 }
 
+int CheckReport::filesAdded() const {
+    return m_counts[0] + m_counts[1] + m_counts[2] + m_counts[3];
+}
+
 std::string CheckReport::outcome(const TraceSummary& summary) {
     if (summary.endedBeforePlayer != 0) {
         return "the input ended before player " + std::to_string(summary.endedBeforePlayer) +
                " chose";
     }
-    const int number1 = *summary.chosenNumbers[0];
-    const int number2 = *summary.chosenNumbers[1];
-    return "player 1 chose " + std::to_string(number1) + ", player 2 chose " +
-           std::to_string(number2) + "; player " + (number1 > number2 ? "1" : "2") +
-           " attacks first";
+    return "player 1 chose " + std::to_string(*summary.chosenNumbers[0]) + ", player 2 chose " +
+           std::to_string(*summary.chosenNumbers[1]) + "; player " +
+           std::to_string(firstAttacker(summary)) + " attacks first";
+}
+
+int CheckReport::firstAttacker(const TraceSummary& summary) {
+    if (summary.endedBeforePlayer != 0) {
+        return 0;
+    }
+    return *summary.chosenNumbers[0] > *summary.chosenNumbers[1] ? 1 : 2;
 }
 
 std::size_t CheckReport::widthOf(const std::string& name) {
@@ -177,7 +186,7 @@ void CheckReport::addJson(const CheckedFile& file) {
     const auto number = [](const std::optional<int>& value) {
         return jsonNumber(value ? std::optional<std::int64_t>(*value) : std::nullopt);
     };
-    const bool first = m_counts[0] + m_counts[1] + m_counts[2] + m_counts[3] == 0;
+    const bool first = filesAdded() == 0;
     m_out << (first ? "\n" : ",\n") << "{\"file\": " << jsonString(file.name)
           << ", \"verdict\": " << jsonString(verdictName(file.verdict))
           << ", \"line\": " << jsonNumber(file.line > 0 ? std::optional(file.line) : std::nullopt)

@@ -49,6 +49,9 @@ public:
     // "player 1 chose 9, player 2 chose 9; player 2 attacks first", or "the
     // input ended before player 2 chose".
     static std::string outcome(const TraceSummary& summary);
+    // 1 or 2, the player whose chosen number is higher (2 on a tie); 0 when
+    // the game was not decided.
+    static int firstAttacker(const TraceSummary& summary);
     // The width of a name in characters, as a terminal shows UTF-8.
     static std::size_t widthOf(const std::string& name);
 
@@ -57,6 +60,7 @@ private:
     void addCsv(const CheckedFile& file);
     void addJson(const CheckedFile& file);
     [[nodiscard]] std::string described(const CheckedFile& file) const;
+    [[nodiscard]] int filesAdded() const;
 
     std::ostream& m_out;
     Format m_format;
