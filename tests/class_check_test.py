@@ -182,10 +182,10 @@ class SeedTest(ClassFolder):
         self.assertRegex(plain.stdout.decode(),
                          r"\Aconsistent: 257 lines; player 1 chose \d+, player 2 chose \d+; "
                          r"player [12] attacks first\n\Z")
+        windows = check(self.path("windows.txt")).stdout.decode()
         seeded = check("--seed", "42", self.path("windows.txt"))
-        self.assertEqual(seeded.stdout.decode(), plain.stdout.decode().replace(
-            "\n", "; the deal of seed 42, as the Windows programs deal it\n").replace(
-            plain.stdout.decode().split(";")[1], seeded.stdout.decode().split(";")[1]))
+        self.assertEqual(seeded.stdout.decode(), windows.replace(
+            "\n", "; the deal of seed 42, as the Windows programs deal it\n"))
         wrong = check("--seed", "43", self.path("linux.txt"))
         self.assertEqual(wrong.returncode, 1)
         self.assertEqual(wrong.stdout, b"")
