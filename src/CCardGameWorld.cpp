@@ -9,17 +9,24 @@
 
 #include "ConsoleOutput.h"
 #include "GameText.h"
+#include "Translation.h"
+
+using Translation::tr;
 
 namespace {
 
 struct Seat {
     int index;
-    const char* name;
     const char* label;
+    const char* inputEnded;
 };
 
-constexpr Seat kSeat1{0, "player 1", GameText::kPlayer1Label};
-constexpr Seat kSeat2{1, "player 2", GameText::kPlayer2Label};
+constexpr Seat kSeat1{0, GameText::kPlayer1Label,
+                      Translation::translatable("No choice was entered for player 1 before the "
+                                                "end of input; the game cannot be decided.")};
+constexpr Seat kSeat2{1, GameText::kPlayer2Label,
+                      Translation::translatable("No choice was entered for player 2 before the "
+                                                "end of input; the game cannot be decided.")};
 
 using Traits = std::istream::traits_type;
 
@@ -39,7 +46,8 @@ void preparePlayer(CPlayer& player) {
 }
 
 GameOutcome reportOutputFailure() {
-    std::cerr << "The game could not write to standard output: " << std::strerror(outputError())
+    std::cerr << tr("The game could not write to standard output: {1}",
+                    {std::strerror(outputError())})
               << std::endl;
     return GameOutcome::kFailed;
 }
@@ -67,12 +75,11 @@ Answer showHandAndAskChoice(const CPlayer& player, const Seat& seat, TextEncodin
         return reportOutputFailure();
     }
     if (std::ferror(stdin) != 0) {
-        std::cerr << "The game could not read standard input: " << std::strerror(readError)
+        std::cerr << tr("The game could not read standard input: {1}", {std::strerror(readError)})
                   << std::endl;
         return GameOutcome::kFailed;
     }
-    std::cerr << "No choice was entered for " << seat.name
-              << " before the end of input; the game cannot be decided." << std::endl;
+    std::cerr << tr(seat.inputEnded) << std::endl;
     return GameOutcome::kInputEnded;
 }
 

@@ -4,11 +4,14 @@
 #include <cctype>
 
 #include "Seed.h"
+#include "Translation.h"
 
-const char CommandLine::kUsage[] =
-    "Usage: cardgame [--seed N] [--encoding cp949|utf-8] [--help] [--version]";
+using Translation::tr;
 
-const char CommandLine::kHelp[] =
+const char* const CommandLine::kUsage = Translation::translatable(
+    "Usage: cardgame [--seed N] [--encoding cp949|utf-8] [--help] [--version]");
+
+const char* const CommandLine::kHelp = Translation::translatable(
     "Usage: cardgame [--seed N] [--encoding cp949|utf-8] [--help] [--version]\n"
     "Play the opening of a two-player card game and trace its own workings: every\n"
     "card made, every link made or broken on a stack, and every finished stage.\n"
@@ -27,14 +30,14 @@ const char CommandLine::kHelp[] =
     "\n"
     "Exit status: 0 when the game was decided, 1 when the input ended before both\n"
     "players chose, 2 when the game could not do its job or the command line is\n"
-    "wrong.\n";
+    "wrong.\n");
 
 namespace {
 
 // An option that takes a value, as "--name value" or "--name=value".
 struct ValuedOption {
     std::string name;
-    const char* wanted;
+    const char* missingValue;
     bool (CommandLine::*take)(const std::string& value);
 };
 
@@ -44,8 +47,11 @@ struct ValuedOption {
 // is a usage error wherever it stands, before or after --help and
 // --version. A later --seed or --encoding overrides an earlier one.
 CommandLine::CommandLine(int argc, const char* const* argv) {
-    const ValuedOption valued[] = {{"--seed", "a number", &CommandLine::takeSeed},
-                                   {"--encoding", "cp949 or utf-8", &CommandLine::takeEncoding}};
+    const ValuedOption valued[] = {
+        {"--seed", Translation::translatable("option '{1}' requires a number"),
+         &CommandLine::takeSeed},
+        {"--encoding", Translation::translatable("option '{1}' requires cp949 or utf-8"),
+         &CommandLine::takeEncoding}};
     bool help = false;
     bool version = false;
     for (int i = 1; i < argc && m_action != Action::kUsageError; ++i) {
@@ -64,7 +70,7 @@ CommandLine::CommandLine(int argc, const char* const* argv) {
             if (argument == option.name) {
                 known = true;
                 if (i + 1 == argc) {
-                    m_problem = "option '" + option.name + "' requires " + option.wanted;
+                    m_problem = tr(option.missingValue, {option.name});
                     m_action = Action::kUsageError;
                 } else {
                     value = argv[++i];
@@ -78,9 +84,8 @@ CommandLine::CommandLine(int argc, const char* const* argv) {
             }
         }
         if (!known) {
-            m_problem =
-                (argument.rfind('-', 0) == 0 ? "unrecognized option '" : "unexpected argument '") +
-                argument + "'";
+            m_problem = argument.rfind('-', 0) == 0 ? tr("unrecognized option '{1}'", {argument})
+                                                    : tr("unexpected argument '{1}'", {argument});
             m_action = Action::kUsageError;
         }
     }
@@ -92,8 +97,8 @@ CommandLine::CommandLine(int argc, const char* const* argv) {
 bool CommandLine::takeSeed(const std::string& value) {
     m_seed = Seed::parse(value);
     if (!m_seed) {
-        m_problem = "invalid seed '" + value + "': give a whole number from 0 to " +
-                    std::to_string(Seed::kLargest);
+        m_problem = tr("invalid seed '{1}': give a whole number from 0 to {2}",
+                       {value, std::to_string(Seed::kLargest)});
         return false;
     }
     return true;
@@ -109,7 +114,7 @@ bool CommandLine::takeEncoding(const std::string& value) {
     } else if (name == "utf-8" || name == "utf8") {
         m_encoding = TextEncoding::kUtf8;
     } else {
-        m_problem = "invalid encoding '" + value + "': give cp949 or utf-8";
+        m_problem = tr("invalid encoding '{1}': give cp949 or utf-8", {value});
         return false;
     }
     return true;

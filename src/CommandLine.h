@@ -25,8 +25,8 @@ public:
     // What is wrong with the command line, for a usage error.
     [[nodiscard]] const std::string& problem() const { return m_problem; }
 
-    static const char kUsage[];
-    static const char kHelp[];
+    static const char* const kUsage;
+    static const char* const kHelp;
 
 private:
     bool takeSeed(const std::string& value);

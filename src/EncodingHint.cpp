@@ -3,9 +3,11 @@
 #include <cctype>
 #include <string>
 
-const char EncodingHint::kText[] =
+#include "Translation.h"
+
+const char* const EncodingHint::kText = Translation::translatable(
     "cardgame: the Korean texts are written in CP949; cardgame --encoding utf-8 shows them on "
-    "this terminal";
+    "this terminal");
 
 namespace {
 

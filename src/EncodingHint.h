@@ -5,7 +5,7 @@
 // terminal is told: a file or a pipe gets the bytes it asked for.
 class EncodingHint {
 public:
-    static const char kText[];
+    static const char* const kText;
 
     // Whether the hint is wanted: output on a terminal, no --encoding given,
     // and a locale whose character set is UTF-8, or that names none.

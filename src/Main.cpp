@@ -21,6 +21,9 @@
 #include "EncodingHint.h"
 #include "MemoryReserve.h"
 #include "Seed.h"
+#include "Translation.h"
+
+using Translation::tr;
 
 namespace {
 
@@ -67,18 +70,19 @@ int exitStatusOf(GameOutcome outcome) {
 // line; each with its exit status.
 int answerCommandLine(const CommandLine& commandLine) {
     if (commandLine.action() == CommandLine::Action::kUsageError) {
-        std::cerr << "cardgame: " << commandLine.problem() << "; " << CommandLine::kUsage
+        std::cerr << "cardgame: " << commandLine.problem() << "; " << tr(CommandLine::kUsage)
                   << std::endl;
         return kExitFailed;
     }
     if (commandLine.action() == CommandLine::Action::kHelp) {
-        std::cout << CommandLine::kHelp;
+        std::cout << tr(CommandLine::kHelp);
     } else {
         std::cout << "cardgame " CARDGAME_VERSION "\n";
     }
     std::cout.flush();
     if (outputError() != 0) {
-        std::cerr << "The game could not write to standard output: " << std::strerror(outputError())
+        std::cerr << tr("The game could not write to standard output: {1}",
+                        {std::strerror(outputError())})
                   << std::endl;
         return kExitFailed;
     }
@@ -94,7 +98,7 @@ void hintAtTheEncoding(const CommandLine& commandLine) {
         EncodingHint::localeOf(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
     if (EncodingHint::isWanted(isatty(STDOUT_FILENO) == 1, commandLine.encoding().has_value(),
                                locale)) {
-        std::cerr << EncodingHint::kText << std::endl;
+        std::cerr << tr(EncodingHint::kText) << std::endl;
     }
 #else
     static_cast<void>(commandLine);
@@ -104,6 +108,7 @@ void hintAtTheEncoding(const CommandLine& commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Translation::setUp(Translation::Codeset::kLocale);
     const CommandLine commandLine(argc, argv);
     if (commandLine.action() != CommandLine::Action::kPlay) {
         return answerCommandLine(commandLine);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "Translation.h"
+
 namespace {
 
 void* reserve = nullptr;
@@ -39,7 +41,7 @@ MemoryReserve::~MemoryReserve() {
 }
 
 void MemoryReserve::reportExhaustion() {
-    std::fputs("The game ran out of memory: ", stderr);
+    std::fputs(Translation::tr("The game ran out of memory: "), stderr);
     std::fputs(std::strerror(ENOMEM), stderr);
     std::fputs("\n", stderr);
 }

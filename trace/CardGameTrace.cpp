@@ -37,6 +37,9 @@
 #include "StepPage.h"
 #include "TraceChecker.h"
 #include "TraceCommandLine.h"
+#include "Translation.h"
+
+using Translation::tr;
 
 namespace {
 
@@ -45,18 +48,28 @@ constexpr int kInconsistent = 1;
 constexpr int kUnusable = 2;
 
 // What a message calls standard input, where it would name a file.
-constexpr char kStandardInput[] = "standard input";
+constexpr char kStandardInput[] = "-";
+
+std::string shownName(const std::string& source) {
+    return source == kStandardInput ? tr("standard input") : source;
+}
 
 // Written without allocating: there may be no memory left for it.
 [[noreturn]] void reportOutOfMemory() {
-    std::fputs("cardgame-trace: out of memory: ", stderr);
+    std::fputs(tr("cardgame-trace: out of memory: "), stderr);
     std::fputs(std::strerror(ENOMEM), stderr);
     std::fputs("\n", stderr);
     std::_Exit(kUnusable);
 }
 
+void reportLostOutput(const DescriptorOutput& output) {
+    std::cerr << "cardgame-trace: "
+              << tr("cannot write to standard output: {1}", {std::strerror(output.error())})
+              << '\n';
+}
+
 std::string describe(const TraceSummary& summary) {
-    return std::to_string(summary.lineCount) + " lines; " + CheckReport::outcome(summary);
+    return tr("{1} lines; {2}", {std::to_string(summary.lineCount), CheckReport::outcome(summary)});
 }
 
 // A run that keeps the rules must also be the seed's deal, when one is
@@ -79,25 +92,29 @@ std::optional<SeedDeal::Dealer> checkDeal(TraceVerdict& verdict,
 // stopped there, and what was written is not what was asked for.
 int report(const TraceVerdict& verdict, const std::string& source, DescriptorOutput& output) {
     if (!output.flush()) {
-        std::cerr << "cardgame-trace: cannot write to standard output: "
-                  << std::strerror(output.error()) << '\n';
+        reportLostOutput(output);
         return kUnusable;
     }
     switch (verdict.status) {
         case TraceVerdict::Status::kConsistent:
             return kConsistent;
         case TraceVerdict::Status::kInconsistent:
-            std::cerr << "cardgame-trace: " << source << ": line " << verdict.line << ": "
-                      << verdict.message << '\n';
+            std::cerr << "cardgame-trace: "
+                      << tr("{1}: line {2}: {3}",
+                            {shownName(source), std::to_string(verdict.line), verdict.message})
+                      << '\n';
             return kInconsistent;
         case TraceVerdict::Status::kNotATrace:
         case TraceVerdict::Status::kUnreadable:
         case TraceVerdict::Status::kStopped:
             break;
     }
-    std::cerr << "cardgame-trace: " << source << ": "
-              << (verdict.line > 0 ? "line " + std::to_string(verdict.line) + ": " : "")
-              << verdict.message << '\n';
+    std::cerr << "cardgame-trace: "
+              << (verdict.line > 0
+                      ? tr("{1}: line {2}: {3}",
+                           {shownName(source), std::to_string(verdict.line), verdict.message})
+                      : shownName(source) + ": " + verdict.message)
+              << '\n';
     return kUnusable;
 }
 
@@ -131,9 +148,10 @@ int run(const std::string& command, std::istream& in, const std::string& source,
     const std::optional<SeedDeal::Dealer> dealer = checkDeal(verdict, seed);
     if (verdict.status == TraceVerdict::Status::kConsistent) {
         if (command == "check") {
-            out << "consistent: " << describe(verdict.summary);
+            out << tr("consistent: {1}", {describe(verdict.summary)});
             if (dealer) {
-                out << "; the deal of seed " << *seed << ", " << SeedDeal::dealtBy(*dealer);
+                out << tr("; the deal of seed {1}, {2}",
+                          {std::to_string(*seed), SeedDeal::dealtBy(*dealer)});
             }
             out << '\n';
         } else {
@@ -170,7 +188,7 @@ CheckedFile checkFile(const std::string& name, std::optional<std::uint64_t> seed
         file = openTrace(name);
         if (!file) {
             checked.verdict = CheckedFile::Verdict::kUnreadable;
-            checked.message = std::string("cannot open: ") + std::strerror(errno);
+            checked.message = tr("cannot open: {1}", {std::strerror(errno)});
             return checked;
         }
     }
@@ -206,7 +224,7 @@ int checkFiles(const TraceCommandLine& commandLine) {
     DescriptorOutput output(STDOUT_FILENO);
     std::size_t nameWidth = 0;
     for (const std::string& name : commandLine.files()) {
-        nameWidth = std::max(nameWidth, CheckReport::widthOf(name == "-" ? kStandardInput : name));
+        nameWidth = std::max(nameWidth, CheckReport::widthOf(shownName(name)));
     }
     CheckReport report(output.stream(), commandLine.format(), nameWidth, commandLine.seed());
     report.begin();
@@ -218,8 +236,7 @@ int checkFiles(const TraceCommandLine& commandLine) {
     }
     report.end();
     if (!output.flush()) {
-        std::cerr << "cardgame-trace: cannot write to standard output: "
-                  << std::strerror(output.error()) << '\n';
+        reportLostOutput(output);
         return kUnusable;
     }
     return report.exitStatus();
@@ -229,13 +246,13 @@ int runCommandLine(int argc, char** argv) {
     const TraceCommandLine commandLine(argc, argv);
     switch (commandLine.action()) {
         case TraceCommandLine::Action::kHelp:
-            return answer(TraceCommandLine::kHelp);
+            return answer(tr(TraceCommandLine::kHelp));
         case TraceCommandLine::Action::kVersion:
             return answer("cardgame-trace " CARDGAME_VERSION "\n");
         case TraceCommandLine::Action::kUsageError:
-            std::cerr << TraceCommandLine::kUsage
+            std::cerr << tr(TraceCommandLine::kUsage)
                       << (commandLine.problem().empty() ? "" : "; " + commandLine.problem())
-                      << " (cardgame-trace --help tells more)\n";
+                      << tr(" (cardgame-trace --help tells more)") << '\n';
             return kUnusable;
         case TraceCommandLine::Action::kRun:
             break;
@@ -251,7 +268,8 @@ int runCommandLine(int argc, char** argv) {
     }
     const std::unique_ptr<std::ifstream> file = openTrace(path);
     if (!file) {
-        std::cerr << "cardgame-trace: cannot open " << path << ": " << std::strerror(errno) << '\n';
+        std::cerr << "cardgame-trace: " << tr("cannot open {1}: {2}", {path, std::strerror(errno)})
+                  << '\n';
         return kUnusable;
     }
     return run(command, *file, path, commandLine.seed());
@@ -263,6 +281,7 @@ int runCommandLine(int argc, char** argv) {
 // the exception that would report it may not be thrown.
 int main(int argc, char** argv) {
     std::set_new_handler(reportOutOfMemory);
+    Translation::setUp(Translation::Codeset::kUtf8);
 #ifdef _WIN32
     // Bytes as they are, as on Linux: a trace's CR and a byte 0x1a are its
     // own, and what is written ends its lines in LF.

@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "Seed.h"
+#include "Translation.h"
 
-const char TraceCommandLine::kUsage[] =
+using Translation::tr;
+
+const char* const TraceCommandLine::kUsage = Translation::translatable(
     "usage: cardgame-trace check [--seed N] [--format table|csv|json] [FILE...] | "
-    "text|dot|html [FILE]";
+    "text|dot|html [FILE]");
 
-const char TraceCommandLine::kHelp[] =
+const char* const TraceCommandLine::kHelp = Translation::translatable(
     "usage: cardgame-trace check [--seed N] [--format table|csv|json] [FILE...]\n"
     "       cardgame-trace text|dot|html [FILE]\n"
     "Read back a trace that cardgame wrote.\n"
@@ -32,7 +35,7 @@ const char TraceCommandLine::kHelp[] =
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "Exit status: 0 consistent, 1 a rule is broken, 2 no trace, unreadable input,\n"
-    "lost output, no memory or a wrong command line; of several files, the worst.\n";
+    "lost output, no memory or a wrong command line; of several files, the worst.\n");
 
 namespace {
 
@@ -74,9 +77,9 @@ TraceCommandLine::TraceCommandLine(int argc, const char* const* argv) {
     if (!usable && !(operands.empty() && (help || version))) {
         fail("");
     } else if (!checking && (m_seed || m_formatGiven)) {
-        fail("--seed and --format go with check");
+        fail(tr("--seed and --format go with check"));
     } else if (std::count(m_files.begin(), m_files.end(), "-") > 1) {
-        fail("standard input (\"-\") can be read only once");
+        fail(tr("standard input (\"-\") can be read only once"));
     } else if (help || version) {
         m_action = help ? Action::kHelp : Action::kVersion;
     }
@@ -101,8 +104,8 @@ bool TraceCommandLine::takeOption(const std::string& argument, int argc, const c
     }
     if (!value) {
         if (i + 1 == argc) {
-            fail("option '" + name + "' requires " +
-                 (name == "--seed" ? "a number" : "table, csv or json"));
+            fail(name == "--seed" ? tr("option '{1}' requires a number", {name})
+                                  : tr("option '{1}' requires table, csv or json", {name}));
             return true;
         }
         value = argv[++i];
@@ -110,8 +113,8 @@ bool TraceCommandLine::takeOption(const std::string& argument, int argc, const c
     if (name == "--seed") {
         m_seed = Seed::parse(*value);
         if (!m_seed) {
-            fail("invalid seed '" + *value + "': give a whole number from 0 to " +
-                 std::to_string(Seed::kLargest));
+            fail(tr("invalid seed '{1}': give a whole number from 0 to {2}",
+                    {*value, std::to_string(Seed::kLargest)}));
         }
         return true;
     }
@@ -123,7 +126,7 @@ bool TraceCommandLine::takeOption(const std::string& argument, int argc, const c
     } else if (*value == "json") {
         m_format = Format::kJson;
     } else {
-        fail("invalid format '" + *value + "': give table, csv or json");
+        fail(tr("invalid format '{1}': give table, csv or json", {*value}));
     }
     return true;
 }

@@ -31,8 +31,8 @@ public:
     // What is wrong, for a usage error: empty where the usage line says it.
     [[nodiscard]] const std::string& problem() const { return m_problem; }
 
-    static const char kUsage[];
-    static const char kHelp[];
+    static const char* const kUsage;
+    static const char* const kHelp;
 
 private:
     bool takeOption(const std::string& argument, int argc, const char* const* argv, int& i);

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Translation.h"
+
 LineSource::LineSource(std::istream& in, std::int64_t linesBefore)
     : m_in(in), m_lineNumber(linesBefore) {}
 
@@ -14,7 +16,7 @@ bool LineSource::refill() {
     errno = 0;
     m_in.read(m_buffer, sizeof m_buffer);
     if (m_in.bad()) {
-        m_reason = errno != 0 ? std::strerror(errno) : "read error";
+        m_reason = errno != 0 ? std::strerror(errno) : Translation::tr("read error");
         return false;
     }
     m_size = static_cast<std::size_t>(m_in.gcount());

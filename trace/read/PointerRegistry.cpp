@@ -2,20 +2,23 @@
 
 #include <algorithm>
 
+#include "Translation.h"
+
+using Translation::tr;
+
 std::optional<std::string> PointerRegistry::misspelling(std::string_view pointer) {
     if (pointer == "0" || pointer.substr(0, 2) != "0x") {
         return std::nullopt;
     }
     std::string digits(pointer.substr(2));
     const auto firstNonZero = digits.find_first_not_of('0');
-    const std::string written = "pointer " + std::string(pointer);
     if (firstNonZero == std::string::npos) {
-        return written + " is null written in hexadecimal; the game writes 0";
+        return tr("pointer {1} is null written in hexadecimal; the game writes 0", {pointer});
     }
     if (digits.size() > kMostDigits) {
-        return "pointer " + std::string(pointer.substr(0, 2 + kMostDigits)) + "... has " +
-               std::to_string(digits.size()) + " hexadecimal digits; the game writes at most " +
-               std::to_string(kMostDigits);
+        return tr("pointer {1}... has {2} hexadecimal digits; the game writes at most {3}",
+                  {pointer.substr(0, 2 + kMostDigits), std::to_string(digits.size()),
+                   std::to_string(kMostDigits)});
     }
     const bool leadingZero = firstNonZero > 0;
     const bool uppercase =
@@ -27,8 +30,9 @@ std::optional<std::string> PointerRegistry::misspelling(std::string_view pointer
     std::transform(digits.begin(), digits.end(), digits.begin(), [](char c) {
         return c >= 'A' && c <= 'F' ? static_cast<char>(c - 'A' + 'a') : c;
     });
-    return written + (leadingZero ? " has a leading zero" : " has uppercase digits") +
-           "; the game writes 0x" + digits;
+    return leadingZero
+               ? tr("pointer {1} has a leading zero; the game writes 0x{2}", {pointer, digits})
+               : tr("pointer {1} has uppercase digits; the game writes 0x{2}", {pointer, digits});
 }
 
 bool PointerRegistry::add(const std::string& pointer, const CardCell& card) {
@@ -37,7 +41,7 @@ bool PointerRegistry::add(const std::string& pointer, const CardCell& card) {
 
 std::optional<std::string> PointerRegistry::nameOf(const std::string& pointer) const {
     if (pointer == "0") {
-        return "end of chain";
+        return tr("end of chain");
     }
     const auto found = m_cards.find(pointer);
     if (found == m_cards.end()) {

@@ -6,6 +6,9 @@
 #include "MsvcrtRandom.h"
 #include "Seed.h"
 #include "TraceTexts.h"
+#include "Translation.h"
+
+using Translation::tr;
 
 namespace {
 
@@ -80,20 +83,26 @@ SeedDeal::Match SeedDeal::match(const TraceSummary& summary, std::uint64_t seed)
     const int p = static_cast<int>(first / TraceTexts::kSetSize);
     const std::size_t card = first % TraceTexts::kSetSize;
     const PlayerTrace& player = summary.players[p];
-    std::string message = "not the deal of seed " + std::to_string(seed) + ": player " +
-                          std::to_string(p + 1) + "'s card " + std::to_string(card + 1);
+    const std::string values[] = {
+        std::to_string(seed),     std::to_string(p + 1),
+        std::to_string(card + 1), card < player.listing.size() ? player.listing[card].name() : "",
+        nearer[p][card].name(),   dealtBy(nearerLinux ? Dealer::kLinux : Dealer::kWindows)};
     if (card < player.listing.size()) {
-        message += " is " + player.listing[card].name();
+        result.message =
+            tr("not the deal of seed {1}: player {2}'s card {3} is {4}, the deal has "
+               "{5} ({6})",
+               {values[0], values[1], values[2], values[3], values[4], values[5]});
         result.line = player.listingLines[card];
     } else {
-        message += " is not listed";
+        result.message =
+            tr("not the deal of seed {1}: player {2}'s card {3} is not listed, the "
+               "deal has {5} ({6})",
+               {values[0], values[1], values[2], values[3], values[4], values[5]});
     }
-    result.message = message + ", the deal has " + nearer[p][card].name() + " (" +
-                     dealtBy(nearerLinux ? Dealer::kLinux : Dealer::kWindows) + ")";
     return result;
 }
 
 std::string SeedDeal::dealtBy(Dealer dealer) {
-    return dealer == Dealer::kLinux ? "as the Linux program deals it"
-                                    : "as the Windows programs deal it";
+    return dealer == Dealer::kLinux ? tr("as the Linux program deals it")
+                                    : tr("as the Windows programs deal it");
 }

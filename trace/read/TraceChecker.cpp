@@ -2,6 +2,7 @@
 
 #include "TraceTexts.h"
 #include "TraceWalk.h"
+#include "Translation.h"
 
 void TraceChecker::observeLines(TraceLines::Observer observer) {
     m_observer = std::move(observer);
@@ -18,7 +19,7 @@ TraceVerdict TraceChecker::check(LineSource& source) {
     const TraceTexts* texts = TraceTexts::inCp949();
     if (texts == nullptr) {
         verdict.status = TraceVerdict::Status::kNotATrace;
-        verdict.message = "this system cannot convert text to CP949";
+        verdict.message = Translation::tr("this system cannot convert text to CP949");
         return verdict;
     }
     TraceLines lines(source, m_observer);

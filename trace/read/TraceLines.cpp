@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "Cp949.h"
+#include "Translation.h"
 #include "Utf8.h"
+
+using Translation::tr;
 
 namespace {
 
@@ -30,10 +33,6 @@ std::string escaped(const std::string& text, bool keepHighBytes) {
     return result;
 }
 
-std::string plural(std::size_t count, const std::string& one, const std::string& many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 }  // namespace
 
 TraceLines::TraceLines(LineSource& source, const Observer& observer)
@@ -53,24 +52,25 @@ const std::string* TraceLines::takeIfAny() {
             return nullptr;
         case LineSource::Status::kUnreadable:
             stop(TraceVerdict::Status::kUnreadable, m_source.lineNumber(),
-                 "cannot read the trace: " + m_source.reason());
+                 tr("cannot read the trace: {1}", {m_source.reason()}));
         case LineSource::Status::kNulByte:
-            failNotATrace("not text: the line holds a NUL byte");
+            failNotATrace(tr("not text: the line holds a NUL byte"));
         case LineSource::Status::kLineTooLong:
-            failNotATrace("not text: the line is longer than " +
-                          std::to_string(LineSource::kLongestLine) + " bytes");
+            failNotATrace(tr("not text: the line is longer than {1} bytes",
+                             {std::to_string(LineSource::kLongestLine)}));
         case LineSource::Status::kMixedLineEnds:
-            fail(std::string("the line ends in ") + (m_source.endsInCrlf() ? "LF" : "CRLF") +
-                 " but the trace's lines end in " + (m_source.endsInCrlf() ? "CRLF" : "LF"));
+            fail(
+                tr("the line ends in {1} but the trace's lines end in {2}",
+                   {m_source.endsInCrlf() ? "LF" : "CRLF", m_source.endsInCrlf() ? "CRLF" : "LF"}));
         case LineSource::Status::kUnfinished:
-            fail("the last line has no line end");
+            fail(tr("the last line has no line end"));
     }
     return nullptr;
 }
 
 void TraceLines::endsEarly(const std::string& what) {
     stop(TraceVerdict::Status::kInconsistent, m_source.lineNumber() + 1,
-         "the trace ends early: expected " + what);
+         tr("the trace ends early: expected {1}", {what}));
 }
 
 void TraceLines::expect(const std::string& expected, const TraceStep& step) {
@@ -84,7 +84,7 @@ bool TraceLines::expectOneOf(const std::string& expected, const std::string& alt
     const auto quoted = [&expected] { return "\"" + escaped(shown(expected), true) + "\""; };
     take(quoted);
     if (m_line != expected && m_line != alternative) {
-        fail("expected " + quoted() + found());
+        fail(tr("expected {1}", {quoted()}) + found());
     }
     m_step = step;
     return m_line != expected;
@@ -118,19 +118,24 @@ void TraceLines::failNotATrace(const std::string& message) {
 
 std::string TraceLines::found() const {
     if (m_line.empty()) {
-        return ", found an empty line";
+        return tr(", found an empty line");
     }
     std::string text = m_line.substr(0, kLongestShown);
     const std::optional<std::string> utf8 = inUtf8(text);
-    std::string result = ", found \"" + escaped(utf8.value_or(text), utf8.has_value()) + "\"";
-    if (m_line.size() > kLongestShown) {
-        result += " and " + plural(m_line.size() - kLongestShown, "byte", "bytes") + " more";
+    std::string result = tr(", found \"{1}\"", {escaped(utf8.value_or(text), utf8.has_value())});
+    const std::size_t more = m_line.size() - std::min(m_line.size(), kLongestShown);
+    if (more == 1) {
+        result += tr(" and 1 byte more");
+    } else if (more > 1) {
+        result += tr(" and {1} bytes more", {std::to_string(more)});
     }
     const std::size_t lastNonBlank = m_line.find_last_not_of(' ');
     const std::size_t trailing =
         m_line.size() - (lastNonBlank == std::string::npos ? 0 : lastNonBlank + 1);
-    if (trailing > 0) {
-        result += ", ending in " + plural(trailing, "space", "spaces");
+    if (trailing == 1) {
+        result += tr(", ending in 1 space");
+    } else if (trailing > 1) {
+        result += tr(", ending in {1} spaces", {std::to_string(trailing)});
     }
     return result;
 }
@@ -154,7 +159,7 @@ void TraceLines::passOn(const std::string& line, const TraceStep& step) {
         return;
     }
     if (m_observer && !m_observer(line, step)) {
-        stop(TraceVerdict::Status::kStopped, m_source.lineNumber(), "the reading was stopped");
+        stop(TraceVerdict::Status::kStopped, m_source.lineNumber(), tr("the reading was stopped"));
     }
 }
 

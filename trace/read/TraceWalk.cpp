@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "Translation.h"
+
+using Translation::tr;
+
 namespace {
 
 using Texts = TraceTexts;
@@ -16,8 +20,9 @@ TraceStep step(Kind kind, int player = 0, int index = 0) {
 }
 
 std::string cellsWanted(int count) {
-    return "a row of " + std::to_string(count) + (count == 1 ? " card cell" : " card cells") +
-           ", each like \"[ O / 12]\" and a tab";
+    return count == 1 ? tr("a row of 1 card cell, each like \"[ O / 12]\" and a tab")
+                      : tr("a row of {1} card cells, each like \"[ O / 12]\" and a tab",
+                           {std::to_string(count)});
 }
 
 std::string lineList(const std::vector<std::int64_t>& lines) {
@@ -25,19 +30,19 @@ std::string lineList(const std::vector<std::int64_t>& lines) {
     for (const std::int64_t line : lines) {
         list += (list.empty() ? "" : ", ") + std::to_string(line);
     }
-    return (lines.size() == 1 ? "line " : "lines ") + list;
+    return lines.size() == 1 ? tr("line {1}", {list}) : tr("lines {1}", {list});
 }
 
 std::string notTheCardBefore(const std::string& oldTop, const std::string& expected) {
-    return "the old top is " + oldTop + ", not the card pushed before (" + expected + ")";
+    return tr("the old top is {1}, not the card pushed before ({2})", {oldTop, expected});
 }
 
 std::string alreadyNamed(const std::string& pointer, const std::string& card) {
-    return "pointer " + pointer + " already names another card (" + card + ")";
+    return tr("pointer {1} already names another card ({2})", {pointer, card});
 }
 
 std::string times(int count) {
-    return count == 1 ? "once" : std::to_string(count) + " times";
+    return count == 1 ? tr("once") : tr("{1} times", {std::to_string(count)});
 }
 
 }  // namespace
@@ -67,9 +72,10 @@ void TraceWalk::failChangedEncoding() {
     const Texts::Encoding settled = *m_encoding;
     const Texts::Encoding found =
         settled == Texts::Encoding::kUtf8 ? Texts::Encoding::kCp949 : Texts::Encoding::kUtf8;
-    m_lines.fail(std::string("the line's Korean text is in ") + Texts::nameOf(found) +
-                 ", but the Korean texts before it are in " + Texts::nameOf(settled) +
-                 ": a trace is written in one encoding throughout");
+    m_lines.fail(
+        tr("the line's Korean text is in {1}, but the Korean texts before it are in {2}: "
+           "a trace is written in one encoding throughout",
+           {Texts::nameOf(found), Texts::nameOf(settled)}));
 }
 
 void TraceWalk::readGame(TraceSummary& summary) {
@@ -91,8 +97,9 @@ void TraceWalk::readGame(TraceSummary& summary) {
             return;
         }
         if (p == 0 && !afterChoice->empty()) {
-            m_lines.fail("expected a rejection notice or the empty line after player 1's choice" +
-                         m_lines.found());
+            m_lines.fail(
+                tr("expected a rejection notice or the empty line after player 1's choice") +
+                m_lines.found());
         }
         if (p == 0) {
             m_lines.describe(step(Kind::kChose, 1));
@@ -102,7 +109,7 @@ void TraceWalk::readGame(TraceSummary& summary) {
         }
     }
     if (m_lines.takeIfAny() != nullptr) {
-        m_lines.fail("expected the end of the trace after the result line" + m_lines.found());
+        m_lines.fail(tr("expected the end of the trace after the result line") + m_lines.found());
     }
     summary.lineCount = m_lines.lineNumber();
 }
@@ -110,12 +117,11 @@ void TraceWalk::readGame(TraceSummary& summary) {
 void TraceWalk::readStartUp() {
     const std::string* first = m_lines.takeIfAny();
     if (first == nullptr) {
-        m_lines.failNotATrace("the input is empty");
+        m_lines.failNotATrace(tr("the input is empty"));
     }
     if (*first != Texts::kStartUp) {
         m_lines.failNotATrace(
-            std::string("not a trace of the card game: it does not begin with \"") +
-            Texts::kStartUp + "\"");
+            tr("not a trace of the card game: it does not begin with \"{1}\"", {Texts::kStartUp}));
     }
     m_lines.describe(step(Kind::kStartUp));
     for (int i = 0; i < 2 * Texts::kSetSize; ++i) {
@@ -150,8 +156,8 @@ void TraceWalk::readListing(PlayerTrace& player, int p) {
         m_lines.describe(row);
         for (const CardCell& cell : row.cards) {
             if (cell.mark != mark) {
-                m_lines.fail("player " + std::to_string(p + 1) + "'s listing holds " + cell.name() +
-                             ", a card not marked " + mark);
+                m_lines.fail(tr("player {1}'s listing holds {2}, a card not marked {3}",
+                                {std::to_string(p + 1), cell.name(), std::string(1, mark)}));
             }
             player.listing.push_back(cell);
             player.listingLines.push_back(m_lines.lineNumber());
@@ -178,8 +184,9 @@ void TraceWalk::checkShuffleCounts(const std::vector<std::int64_t>& cellLines,
     std::string shortfall;
     std::vector<std::int64_t> surplusLines;
     for (int number = 1; number <= Texts::kHighestNumber; ++number) {
-        const std::string counts = std::to_string(number) + " " + times(listed[number]) +
-                                   " where the set has it " + times(inSet[number]);
+        const std::string counts =
+            tr("{1} {2} where the set has it {3}",
+               {std::to_string(number), times(listed[number]), times(inSet[number])});
         if (listed[number] > inSet[number] && surplus.empty()) {
             for (std::size_t i = 0; i < listing.size(); ++i) {
                 if (listing[i].number == number &&
@@ -189,13 +196,14 @@ void TraceWalk::checkShuffleCounts(const std::vector<std::int64_t>& cellLines,
             }
             surplus = counts + " (" + lineList(surplusLines) + ")";
         } else if (listed[number] < inSet[number] && shortfall.empty()) {
-            shortfall = listed[number] == 0 ? std::to_string(number) + " not at all" : counts;
+            shortfall =
+                listed[number] == 0 ? tr("{1} not at all", {std::to_string(number)}) : counts;
         }
     }
     if (!surplus.empty()) {
         m_lines.failAt(surplusLines.front(),
-                       "the listing is not a shuffle of the card set: it holds " + surplus +
-                           ", and " + shortfall);
+                       tr("the listing is not a shuffle of the card set: it holds {1}, and {2}",
+                          {surplus, shortfall}));
     }
 }
 
@@ -210,7 +218,7 @@ void TraceWalk::readStacking(PlayerTrace& player, int p) {
             m_lines.fail(notTheCardBefore(oldTop, expectedOldTop));
         }
         if (newTop == "0") {
-            m_lines.fail("the new top is 0, the null pointer, which no card can be at");
+            m_lines.fail(tr("the new top is 0, the null pointer, which no card can be at"));
         }
         if (!m_pointers.add(newTop, player.listing[n - 1])) {
             m_lines.fail(alreadyNamed(newTop, *m_pointers.nameOf(newTop)));
@@ -228,18 +236,20 @@ void TraceWalk::readStacking(PlayerTrace& player, int p) {
 // "[n]:card->nodeNext : <old top>                m_top  : <new top>"
 std::pair<std::string, std::string> TraceWalk::readPush(int n) {
     const auto what = [n] {
-        return "push line [" + std::to_string(n) + "], \"[" + std::to_string(n) +
-               Texts::kPushOldTop + "<old top>" + Texts::kPushNewTop + "<new top>\"";
+        return tr("push line [{1}], \"[{1}{2}<old top>{3}<new top>\"",
+                  {std::to_string(n), Texts::kPushOldTop, Texts::kPushNewTop});
     };
     TextCursor cursor(m_lines.take(what));
-    const auto misread = [this, &what] { m_lines.fail("expected " + what() + m_lines.found()); };
+    const auto misread = [this, &what] {
+        m_lines.fail(tr("expected {1}", {what()}) + m_lines.found());
+    };
     std::optional<int> number;
     if (!cursor.literal("[") || !(number = cursor.number(2))) {
         misread();
     }
     if (*number != n) {
-        m_lines.fail("the push is numbered " + std::to_string(*number) + ", not " +
-                     std::to_string(n));
+        m_lines.fail(
+            tr("the push is numbered {1}, not {2}", {std::to_string(*number), std::to_string(n)}));
     }
     std::optional<std::string_view> oldTop;
     std::optional<std::string_view> newTop;
@@ -264,9 +274,9 @@ void TraceWalk::readDrawing(const PlayerTrace& player, int p) {
         draw.card = player.listing[top];
         draw.pointer = player.pushed[top];
         draw.below = player.pushed[top - 1];
-        expectPointerLine(Texts::kPopTop, draw.pointer, "the top the chain left");
+        expectPointerLine(Texts::kPopTop, draw.pointer, tr("the top the chain left"));
         m_lines.describe(draw);
-        expectPointerLine(Texts::kPopBelow, draw.below, "the card below the top");
+        expectPointerLine(Texts::kPopBelow, draw.below, tr("the card below the top"));
         draw.kind = Kind::kDrawBelow;
         m_lines.describe(draw);
         draw.kind = Kind::kCopiedOut;
@@ -293,7 +303,7 @@ void TraceWalk::expectPointerLine(const std::string& prefix, const std::string& 
             }
         }
     }
-    m_lines.fail("expected \"" + expected + "\", " + meaning + m_lines.found());
+    m_lines.fail(tr("expected {1}", {"\"" + expected + "\", " + meaning}) + m_lines.found());
 }
 
 void TraceWalk::readHand(PlayerTrace& player, int p) {
@@ -311,9 +321,9 @@ void TraceWalk::readHand(PlayerTrace& player, int p) {
             const CardCell& drawn = player.listing[Texts::kSetSize - 1 - slot];
             if (cell != drawn) {
                 m_lines.fail(
-                    "the hand is not the last six cards of the listing, last first: slot " +
-                    std::to_string(slot + 1) + " shows " + cell.name() +
-                    ", but the card drawn into it is " + drawn.name());
+                    tr("the hand is not the last six cards of the listing, last first: "
+                       "slot {1} shows {2}, but the card drawn into it is {3}",
+                       {std::to_string(slot + 1), cell.name(), drawn.name()}));
             }
             player.hand.push_back(cell);
         }
@@ -350,7 +360,7 @@ std::vector<CardCell> TraceWalk::cellRow(int count) {
         row.push_back(cell(cursor, count));
     }
     if (!cursor.atEnd()) {
-        m_lines.fail("expected " + what() + ", and nothing after them" + m_lines.found());
+        m_lines.fail(tr("expected {1}, and nothing after them", {what()}) + m_lines.found());
     }
     return row;
 }
@@ -364,17 +374,17 @@ CardCell TraceWalk::cell(TextCursor& cursor, int rowSize) {
         number = cursor.number(padded ? 1 : 2);
     }
     if (!number || !cursor.literal("]\t")) {
-        m_lines.fail("expected " + cellsWanted(rowSize) + m_lines.found());
+        m_lines.fail(tr("expected {1}", {cellsWanted(rowSize)}) + m_lines.found());
     }
     if (!padded && *number < 10) {
-        m_lines.fail("the cell \"[ " + std::string(1, *mark) + " / " + std::to_string(*number) +
-                     "]\" is not as the game writes it: the number stands right-aligned in two "
-                     "columns, \"[ " +
-                     std::string(1, *mark) + " /  " + std::to_string(*number) + "]\"");
+        m_lines.fail(
+            tr("the cell \"[ {1} / {2}]\" is not as the game writes it: the number "
+               "stands right-aligned in two columns, \"[ {1} /  {2}]\"",
+               {std::string(1, *mark), std::to_string(*number)}));
     }
     if (*number < 1 || *number > Texts::kHighestNumber) {
-        m_lines.fail(std::to_string(*number) + " is no card's number: the cards run from 1 to " +
-                     std::to_string(Texts::kHighestNumber));
+        m_lines.fail(tr("{1} is no card's number: the cards run from 1 to {2}",
+                        {std::to_string(*number), std::to_string(Texts::kHighestNumber)}));
     }
     return {*mark, *number};
 }
@@ -405,8 +415,8 @@ void TraceWalk::readResult(const std::string& result, TraceSummary& summary) {
             summary.chosenNumbers[p] = numbers[p];
         }
         if ((numbers[0] > numbers[1]) != (first == 0)) {
-            m_lines.fail(
-                "the wrong player attacks first: the higher number does, and player 2 on a tie");
+            m_lines.fail(tr(
+                "the wrong player attacks first: the higher number does, and player 2 on a tie"));
         }
         TraceStep decided = step(Kind::kResult);
         decided.numbers[0] = numbers[0];
@@ -420,10 +430,11 @@ void TraceWalk::readResult(const std::string& result, TraceSummary& summary) {
             failChangedEncoding();
         }
     }
-    m_lines.fail("expected the result line, \"" + TraceLines::shown(korean().firstLabels[0]) +
-                 "<number>" + Texts::kResultSeparator +
-                 TraceLines::shown(korean().secondLabels[1]) +
-                 "<number>\" or the same with the players the other way round" + m_lines.found());
+    m_lines.fail(tr("expected the result line, \"{1}<number>{2}{3}<number>\" or the same with "
+                    "the players the other way round",
+                    {TraceLines::shown(korean().firstLabels[0]), Texts::kResultSeparator,
+                     TraceLines::shown(korean().secondLabels[1])}) +
+                 m_lines.found());
 }
 
 void TraceWalk::checkInHand(const PlayerTrace& player, int p, int number) {
@@ -432,6 +443,6 @@ void TraceWalk::checkInHand(const PlayerTrace& player, int p, int number) {
             return;
         }
     }
-    m_lines.fail("player " + std::to_string(p + 1) + "'s number " + std::to_string(number) +
-                 " is not in that player's hand");
+    m_lines.fail(tr("player {1}'s number {2} is not in that player's hand",
+                    {std::to_string(p + 1), std::to_string(number)}));
 }

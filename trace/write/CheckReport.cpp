@@ -2,23 +2,49 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
+#include "Translation.h"
 #include "Utf8.h"
+
+using Translation::tr;
 
 namespace {
 
 // A name wider than this does not widen the table's first column.
 constexpr std::size_t kWidestColumn = 40;
 
-const char* const kVerdictNames[] = {"consistent", "broken", "not a trace", "unreadable"};
-constexpr std::size_t kWidestVerdict = 11;
+// As the CSV and JSON formats name them, the same in every language.
+const char* const kVerdictNames[] = {
+    Translation::translatable("consistent"), Translation::translatable("broken"),
+    Translation::translatable("not a trace"), Translation::translatable("unreadable")};
 
 const char* verdictName(CheckedFile::Verdict verdict) {
     return kVerdictNames[static_cast<int>(verdict)];
 }
 
+// The verdicts' column is as wide as the widest of them in the user's
+// language.
+std::size_t widestVerdict() {
+    std::size_t widest = 0;
+    for (const char* name : kVerdictNames) {
+        widest = std::max(widest, CheckReport::widthOf(tr(name)));
+    }
+    return widest;
+}
+
 const char* dealerName(SeedDeal::Dealer dealer) {
     return dealer == SeedDeal::Dealer::kLinux ? "linux" : "windows";
+}
+
+bool isWide(char32_t letter) {
+    const std::pair<char32_t, char32_t> wideRanges[] = {
+        {0x1100, 0x115f}, {0x2e80, 0xa4cf}, {0xac00, 0xd7a3}, {0xf900, 0xfaff},
+        {0xfe30, 0xfe4f}, {0xff00, 0xff60}, {0xffe0, 0xffe6}, {0x20000, 0x3fffd}};
+    return std::any_of(std::begin(wideRanges), std::end(wideRanges), [letter](const auto& range) {
+        return letter >= range.first && letter <= range.second;
+    });
 }
 
 std::string padded(const std::string& text, std::size_t width, std::size_t textWidth) {
@@ -110,9 +136,16 @@ void CheckReport::add(const CheckedFile& file) {
 void CheckReport::end() {
     const int files = filesAdded();
     if (m_format == Format::kTable) {
-        m_out << files << (files == 1 ? " file: " : " files: ") << m_counts[0] << " consistent, "
-              << m_counts[1] << " broken, " << m_counts[2] + m_counts[3]
-              << " unreadable or not a trace\n";
+        const std::string counts[] = {std::to_string(files), std::to_string(m_counts[0]),
+                                      std::to_string(m_counts[1]),
+                                      std::to_string(m_counts[2] + m_counts[3])};
+        m_out << (files == 1 ? tr("{1} file: {2} consistent, {3} broken, {4} unreadable or not "
+                                  "a trace",
+                                  {counts[0], counts[1], counts[2], counts[3]})
+                             : tr("{1} files: {2} consistent, {3} broken, {4} unreadable or not "
+                                  "a trace",
+                                  {counts[0], counts[1], counts[2], counts[3]}))
+              << '\n';
     } else if (m_format == Format::kJson) {
         m_out << (files == 0 ? "]\n" : "\n]\n");
     }
@@ -131,12 +164,12 @@ int CheckReport::filesAdded() const {
 
 std::string CheckReport::outcome(const TraceSummary& summary) {
     if (summary.endedBeforePlayer != 0) {
-        return "the input ended before player " + std::to_string(summary.endedBeforePlayer) +
-               " chose";
+        return tr("the input ended before player {1} chose",
+                  {std::to_string(summary.endedBeforePlayer)});
     }
-    return "player 1 chose " + std::to_string(*summary.chosenNumbers[0]) + ", player 2 chose " +
-           std::to_string(*summary.chosenNumbers[1]) + "; player " +
-           std::to_string(firstAttacker(summary)) + " attacks first";
+    return tr("player 1 chose {1}, player 2 chose {2}; player {3} attacks first",
+              {std::to_string(*summary.chosenNumbers[0]), std::to_string(*summary.chosenNumbers[1]),
+               std::to_string(firstAttacker(summary))});
 }
 
 int CheckReport::firstAttacker(const TraceSummary& summary) {
@@ -146,29 +179,46 @@ int CheckReport::firstAttacker(const TraceSummary& summary) {
     return *summary.chosenNumbers[0] > *summary.chosenNumbers[1] ? 1 : 2;
 }
 
+// Hangul and the other wide letters of East Asia take two columns of a
+// terminal; every other character one.
 std::size_t CheckReport::widthOf(const std::string& name) {
-    return static_cast<std::size_t>(std::count_if(name.begin(), name.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
-    }));
+    std::size_t width = 0;
+    for (std::size_t at = 0; at < name.size();) {
+        const auto lead = static_cast<unsigned char>(name[at]);
+        const std::size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+        const std::string_view sequence = std::string_view(name).substr(at, length);
+        if (length == 1 || !Utf8::isValid(sequence)) {
+            width += (lead & 0xc0) != 0x80 ? 1 : 0;
+            ++at;
+            continue;
+        }
+        char32_t letter = lead & (0x7f >> length);
+        for (const char c : sequence.substr(1)) {
+            letter = (letter << 6) | (static_cast<unsigned char>(c) & 0x3f);
+        }
+        width += isWide(letter) ? 2 : 1;
+        at += length;
+    }
+    return width;
 }
 
 // The message, with the line it names, and the seed's dealer.
 std::string CheckReport::described(const CheckedFile& file) const {
-    std::string text = file.line > 0 ? "line " + std::to_string(file.line) + ": " : "";
-    text += file.message;
+    std::string text = file.line > 0
+                           ? tr("line {1}: {2}", {std::to_string(file.line), file.message})
+                           : file.message;
     if (file.dealer) {
-        text += "; the deal of seed " + std::to_string(*m_seed) + ", " +
-                SeedDeal::dealtBy(*file.dealer);
+        text += tr("; the deal of seed {1}, {2}",
+                   {std::to_string(*m_seed), SeedDeal::dealtBy(*file.dealer)});
     }
     return text;
 }
 
 void CheckReport::addRow(const CheckedFile& file) {
-    const std::string name = file.name == "-" ? "standard input" : file.name;
+    const std::string name = file.name == "-" ? tr("standard input") : file.name;
+    const std::string verdict = tr(verdictName(file.verdict));
     m_out << padded(name, m_nameWidth, widthOf(name)) << "  "
-          << padded(verdictName(file.verdict), kWidestVerdict,
-                    std::char_traits<char>::length(verdictName(file.verdict)))
-          << "  " << described(file) << '\n';
+          << padded(verdict, widestVerdict(), widthOf(verdict)) << "  " << described(file) << '\n';
 }
 
 void CheckReport::addCsv(const CheckedFile& file) {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// The words around the game in the user's language, as GNU programs choose
+// it: LANGUAGE, then LC_ALL, LC_MESSAGES and LANG. Korean comes from the
+// catalog installed beside the programs (or in the build folder); where
+// there is none, or the C library cannot read catalogs, the English text
+// given is the text. The trace itself is never translated.
+namespace Translation {
+
+// How translated texts are written: in the locale's character set, as a
+// terminal reads them, or always in UTF-8, for a program whose output is.
+enum class Codeset { kLocale, kUtf8 };
+
+// Reads the user's language; until it is called every text is English.
+void setUp(Codeset codeset);
+
+// Marks a text as one to translate where it is defined, for one that is
+// translated later with tr.
+constexpr const char* translatable(const char* english) {
+    return english;
+}
+
+// The text in the user's language.
+const char* tr(const char* english);
+
+// The text in the user's language with {1}, {2}, ... replaced by the values,
+// which keep their order in any language.
+std::string tr(const char* english, std::initializer_list<std::string_view> values);
+
+}  // namespace Translation
