@@ -5,6 +5,7 @@
 // on the heap, and each pointer (m_top, every nodeNext) an arrow to the box
 // whose address it holds. Only what differs from what is shown is touched.
 const StepDrawing = (function () {
+  const say = pageLanguage.say;
   const svgSpace = "http://www.w3.org/2000/svg";
   const box = {width: 104, height: 30, gapX: 20, gapY: 12, left: 72, nullGap: 12};
   const byId = (id) => document.getElementById(id);
@@ -204,7 +205,7 @@ const StepDrawing = (function () {
   // `list`. Classes it does not name, such as a step's marks, stay.
   const drawnCells = new WeakMap();
   function drawCells(list, cells) {
-    const key = JSON.stringify(cells);
+    const key = pageLanguage.current + JSON.stringify(cells);
     if (drawnCells.get(list) === key) {
       return;
     }
@@ -220,9 +221,10 @@ const StepDrawing = (function () {
       const label = item.firstElementChild || item;
       if (label.textContent !== text) {
         label.textContent = text;
-        if (label !== item) {
-          label.setAttribute("aria-label", `Choose position ${index + 1}: ${text}`);
-        }
+      }
+      const name = say(`Choose position ${index + 1}: ${text}`, `${index + 1}번 위치 선택: ${text}`);
+      if (label !== item && label.getAttribute("aria-label") !== name) {
+        label.setAttribute("aria-label", name);
       }
       Object.entries(classes).forEach(([name, on]) => {
         if (item.classList.contains(name) !== on) {
@@ -239,7 +241,7 @@ const StepDrawing = (function () {
   }
 
   function drawDraw(p, draw) {
-    const key = JSON.stringify(draw);
+    const key = pageLanguage.current + JSON.stringify(draw);
     if (shown[p].draw === key) {
       return;
     }
@@ -251,13 +253,16 @@ const StepDrawing = (function () {
     }
     const parts = [];
     if (draw.local) {
-      parts.push(["local", `local copy: ${draw.local.card}, nodeNext ${draw.local.next}`]);
+      parts.push(["local", say(`local copy: ${draw.local.card}, nodeNext ${draw.local.next}`,
+        `지역 복사본: ${draw.local.card}, nodeNext ${draw.local.next}`)]);
     }
     if (draw.returned) {
-      parts.push(["returned", `returned copy: ${draw.returned} → hand slot ${draw.draw}`]);
+      parts.push(["returned", say(`returned copy: ${draw.returned} → hand slot ${draw.draw}`,
+        `반환된 복사본: ${draw.returned} → 손패 ${draw.draw}번 칸`)]);
     }
     if (draw.freed) {
-      parts.push(["freed", `deleted: ${draw.card} at ${draw.address}`]);
+      parts.push(["freed", say(`deleted: ${draw.card} at ${draw.address}`,
+        `삭제됨: ${draw.address}의 ${draw.card}`)]);
     }
     parts.forEach(([part, text]) => {
       const item = document.createElement("li");
@@ -270,11 +275,21 @@ const StepDrawing = (function () {
     });
   }
 
+  function setNoteText(note) {
+    if (!note) {
+      return "";
+    }
+    return note.shuffled ?
+      say("25 cards, shuffled in memory; the listing below gives their new order",
+        "메모리 안에서 섞인 카드 25장입니다. 아래 목록이 새 순서입니다") :
+      say(`${note.more} more to list`, `나열할 카드 ${note.more}장 남음`);
+  }
+
   function drawPlayer(p, player) {
     drawCells(byId(`set-${p}`), player.set.map((cell) => [cell.card, cell.card, {freed: cell.freed}]));
-    drawText(byId(`set-note-${p}`), player.setNote);
+    drawText(byId(`set-note-${p}`), setNoteText(player.setNote));
     drawCells(byId(`hand-${p}`), player.hand.map((card) =>
-      [card, card || "blank", {chosen: Boolean(card) && card === player.chosen}]));
+      [card, card || say("blank", "빈칸"), {chosen: Boolean(card) && card === player.chosen}]));
     drawDraw(p, player.draw);
     drawStack(p, player.stack);
   }
@@ -284,6 +299,10 @@ const StepDrawing = (function () {
     const empty = entries.length === 0;
     if (byId("console").hidden !== empty) {
       byId("console").hidden = empty;
+    }
+    if (list.dataset.language !== pageLanguage.current) {
+      list.dataset.language = pageLanguage.current;
+      list.replaceChildren();
     }
     while (list.children.length > entries.length) {
       list.lastElementChild.remove();

@@ -4,6 +4,7 @@
 // sentence for what each step's line did. The steps come from the trace
 // reader's own walk; nothing here reads the trace's text again.
 const StepModel = (function () {
+  const say = pageLanguage.say;
   const players = [1, 2];
   // The lines of a draw after its first, while its local copy lives.
   const drawGoesOn = new Set(["drawBelow", "copiedOut", "copyReturned"]);
@@ -11,7 +12,7 @@ const StepModel = (function () {
   function emptyPlayer() {
     return {
       set: [],          // {card, freed}: m_cards as last listed
-      setNote: "",
+      setNote: null,    // {shuffled: true}, or {more: n} cards left to list
       hand: [],         // "" for a blank slot, else the card assigned to it
       stack: [],        // {address, card}, top first
       draw: null,
@@ -42,8 +43,11 @@ const StepModel = (function () {
 
   // "card 25" or "cards 1 to 3": the positions a row of cells stands for.
   function positions(word, step) {
-    return step.cs.length === 1 ? `${word} ${step.i}` :
-      `${word}s ${step.i} to ${step.i + step.cs.length - 1}`;
+    const last = step.i + step.cs.length - 1;
+    if (step.cs.length === 1) {
+      return say(`${word} ${step.i}`, `${step.i}번째`);
+    }
+    return say(`${word}s ${step.i} to ${last}`, `${step.i}~${last}번째`);
   }
 
   function chosenCard(p, number) {
@@ -82,7 +86,7 @@ const StepModel = (function () {
         break;
       case "listingHeading":
         player.set = [];
-        player.setNote = "25 cards, shuffled in memory; the listing below gives their new order";
+        player.setNote = {shuffled: true};
         mark("set-note", 0);
         break;
       case "listingRow":
@@ -90,7 +94,7 @@ const StepModel = (function () {
           player.set.push({card, freed: false});
           mark("set", step.i - 1 + offset);
         });
-        player.setNote = player.set.length < 25 ? `${25 - player.set.length} more to list` : "";
+        player.setNote = player.set.length < 25 ? {more: 25 - player.set.length} : null;
         break;
       case "push":
         player.stack.unshift({address: step.a, card: step.c});
@@ -163,7 +167,7 @@ const StepModel = (function () {
   }
 
   function pointerText(pointer, card) {
-    return pointer === "0" ? "0, the end of the chain" : `${pointer} (${card})`;
+    return pointer === "0" ? say("0, the end of the chain", "0 (체인의 끝)") : `${pointer} (${card})`;
   }
 
   // The card at `address` on player p's stack, before the step.
@@ -174,64 +178,92 @@ const StepModel = (function () {
 
   function chosenSlots(model, p, number) {
     const slots = slotsHolding(model.players[p].hand, chosenCard(p, number)).map((slot) => slot + 1);
-    return slots.length === 1 ? `slot ${slots[0]}` : `slots ${slots.join(" and ")}`;
+    return slots.length === 1 ? say(`slot ${slots[0]}`, `${slots[0]}번 칸`) :
+      say(`slots ${slots.join(" and ")}`, `${slots.join("번, ")}번 칸`);
   }
 
   // One plain sentence for what the line did, given the model before it;
   // what the program did that no line prints is said as such.
   function sentence(before, step) {
     const p = step.p;
-    const who = `Player ${p}`;
+    const who = say(`Player ${p}`, `플레이어 ${p}`);
     switch (step.k) {
       case "startUp":
-        return "The program starts. \u201cMemory Leak? 0\u201d is a fixed start-up line, not a measurement.";
+        return say("The program starts. \u201cMemory Leak? 0\u201d is a fixed start-up line, not a measurement.",
+          "프로그램이 시작됩니다. \u201cMemory Leak? 0\u201d은 고정된 시작 줄이며 측정값이 아닙니다.");
       case "cardMade":
-        return `Card ${step.i} of 25 of player ${p}'s set is made on the heap; its constructor prints CCard(). Not printed: its number and type are set right after.`;
+        return say(`Card ${step.i} of 25 of player ${p}'s set is made on the heap; its constructor prints CCard(). Not printed: its number and type are set right after.`,
+          `플레이어 ${p} 세트의 카드 25장 중 ${step.i}번째가 힙에 만들어집니다. 생성자가 CCard()를 출력합니다. 출력되지 않는 것: 숫자와 종류는 바로 뒤에 정해집니다.`);
       case "handSlotMade":
-        return `${who} is being constructed: hand slot ${step.i} of 6, a CCard inside the player, is made blank (number 0, type 0).`;
+        return say(`${who} is being constructed: hand slot ${step.i} of 6, a CCard inside the player, is made blank (number 0, type 0).`,
+          `${who}를 생성하는 중입니다: 플레이어 안의 CCard인 손패 칸 6개 중 ${step.i}번째가 빈칸(숫자 0, 종류 0)으로 만들어집니다.`);
       case "setCardListed":
-        return `${who}'s constructor lists card ${step.i} of the 25 it was given: ${step.c}.`;
+        return say(`${who}'s constructor lists card ${step.i} of the 25 it was given: ${step.c}.`,
+          `${who}의 생성자가 받은 카드 25장 중 ${step.i}번째를 나열합니다: ${step.c}.`);
       case "blank":
-        return p ? `An empty line in player ${p}'s part of the run.` : "An empty line.";
+        return p ? say(`An empty line in player ${p}'s part of the run.`, `실행 중 플레이어 ${p} 부분의 빈 줄입니다.`) :
+          say("An empty line.", "빈 줄입니다.");
       case "listingHeading":
-        return `${who}'s set is listed after its shuffle. Not printed: the shuffle swapped the 25 pointers in m_cards; the cards themselves did not move.`;
+        return say(`${who}'s set is listed after its shuffle. Not printed: the shuffle swapped the 25 pointers in m_cards; the cards themselves did not move.`,
+          `${who}의 세트를 섞은 뒤 나열합니다. 출력되지 않는 것: 섞기는 m_cards의 포인터 25개를 맞바꾸었을 뿐 카드 자체는 움직이지 않았습니다.`);
       case "listingRow":
-        return `${who}'s shuffled set, ${positions("card", step)}: ${step.cs.join(", ")}.`;
-      case "push":
-        return `${who}, push ${step.i} of 25: ${step.c} at ${step.a} is linked on top: its nodeNext is set to the old top, ${pointerText(step.b, cardAt(before, p, step.b))}, and m_top now holds ${step.a}.`;
+        return say(`${who}'s shuffled set, ${positions("card", step)}: ${step.cs.join(", ")}.`,
+          `${who}의 섞은 세트, ${positions("card", step)} 카드: ${step.cs.join(", ")}.`);
+      case "push": {
+        const old = pointerText(step.b, cardAt(before, p, step.b));
+        return say(`${who}, push ${step.i} of 25: ${step.c} at ${step.a} is linked on top: its nodeNext is set to the old top, ${old}, and m_top now holds ${step.a}.`,
+          `${who}, push 25번 중 ${step.i}번째: ${step.a}에 있는 ${step.c}가 맨 위에 연결됩니다. 그 nodeNext에는 이전 top인 ${old}가 들어가고, m_top은 이제 ${step.a}를 가집니다.`);
+      }
       case "pushesDone":
-        return `${who}'s 25 cards are all on the stack, ${before.players[p].stack[0].card} on top.`;
+        return say(`${who}'s 25 cards are all on the stack, ${before.players[p].stack[0].card} on top.`,
+          `${who}의 카드 25장이 모두 스택에 있으며, 맨 위는 ${before.players[p].stack[0].card}입니다.`);
       case "drawTop":
-        return `${who}, draw ${step.i} of 6: pop reads m_top, ${step.a}: the top card, ${step.c}.`;
-      case "drawBelow":
-        return `${who}, draw ${step.i} of 6: pop reads the top card's nodeNext, ${pointerText(step.b, cardAt(before, p, step.b))}. Nothing has changed yet.`;
+        return say(`${who}, draw ${step.i} of 6: pop reads m_top, ${step.a}: the top card, ${step.c}.`,
+          `${who}, 뽑기 6번 중 ${step.i}번째: pop이 m_top ${step.a}를 읽습니다. 맨 위 카드는 ${step.c}입니다.`);
+      case "drawBelow": {
+        const below = pointerText(step.b, cardAt(before, p, step.b));
+        return say(`${who}, draw ${step.i} of 6: pop reads the top card's nodeNext, ${below}. Nothing has changed yet.`,
+          `${who}, 뽑기 6번 중 ${step.i}번째: pop이 맨 위 카드의 nodeNext ${below}를 읽습니다. 아직 아무것도 바뀌지 않았습니다.`);
+      }
       case "copiedOut":
-        return `${who}, draw ${step.i} of 6: the copy constructor makes a local copy of ${step.c}, copying its nodeNext ${step.b} too.`;
+        return say(`${who}, draw ${step.i} of 6: the copy constructor makes a local copy of ${step.c}, copying its nodeNext ${step.b} too.`,
+          `${who}, 뽑기 6번 중 ${step.i}번째: 복사 생성자가 ${step.c}의 지역 복사본을 만들며, nodeNext ${step.b}도 복사합니다.`);
       case "copyReturned":
-        return `${who}, draw ${step.i} of 6: pop returns a copy of the local card, assigned into hand slot ${step.i}: ${step.c}. Not printed before this line: the local copy's nodeNext was set to 0, m_top moved to ${step.b}, and the card at ${step.a} was unlinked and deleted (its destructor prints nothing, its nodeNext being 0).`;
+        return say(`${who}, draw ${step.i} of 6: pop returns a copy of the local card, assigned into hand slot ${step.i}: ${step.c}. Not printed before this line: the local copy's nodeNext was set to 0, m_top moved to ${step.b}, and the card at ${step.a} was unlinked and deleted (its destructor prints nothing, its nodeNext being 0).`,
+          `${who}, 뽑기 6번 중 ${step.i}번째: pop이 지역 카드의 복사본을 반환하고, 손패 ${step.i}번 칸에 대입됩니다: ${step.c}. 이 줄 앞에서 출력되지 않은 것: 지역 복사본의 nodeNext가 0이 되었고, m_top이 ${step.b}로 옮겨졌으며, ${step.a}의 카드는 연결이 끊어진 뒤 삭제되었습니다(nodeNext가 0이므로 소멸자는 아무것도 출력하지 않습니다).`);
       case "drawsDone":
-        return `${who} has drawn six cards; the other 19 stay on the stack until the program ends. Not printed: the last draw's local copy was destroyed when pop returned.`;
+        return say(`${who} has drawn six cards; the other 19 stay on the stack until the program ends. Not printed: the last draw's local copy was destroyed when pop returned.`,
+          `${who}가 카드 여섯 장을 뽑았습니다. 나머지 19장은 프로그램이 끝날 때까지 스택에 남습니다. 출력되지 않는 것: 마지막 뽑기의 지역 복사본은 pop이 반환될 때 소멸했습니다.`);
       case "handHeading":
-        return `${who}'s hand is shown: the heading.`;
+        return say(`${who}'s hand is shown: the heading.`, `${who}의 손패를 보여 줍니다: 제목.`);
       case "handLabel":
-        return `${who}'s hand is shown: the label.`;
+        return say(`${who}'s hand is shown: the label.`, `${who}의 손패를 보여 줍니다: 이름표.`);
       case "handRow":
-        return `${who}'s hand, ${positions("slot", step)}: ${step.cs.join(", ")}.`;
+        return say(`${who}'s hand, ${positions("slot", step)}: ${step.cs.join(", ")}.`,
+          `${who}의 손패, ${positions("slot", step)} 칸: ${step.cs.join(", ")}.`);
       case "prompt":
-        return `${who} is asked to choose one card by its position.`;
+        return say(`${who} is asked to choose one card by its position.`,
+          `${who}에게 위치로 카드 한 장을 고르라고 묻습니다.`);
       case "positions":
-        return `The positions player ${p} may choose from; the game now waits for player ${p} to type one.`;
+        return say(`The positions player ${p} may choose from; the game now waits for player ${p} to type one.`,
+          `플레이어 ${p}가 고를 수 있는 위치입니다. 게임은 이제 플레이어 ${p}가 하나를 입력하기를 기다립니다.`);
       case "rejections":
-        return `${step.count} ${step.count === 1 ? "word" : "words"} that player ${p} typed ${step.count === 1 ? "was" : "were"} rejected; each time the notice and the positions were written again.`;
+        return say(`${step.count} ${step.count === 1 ? "word" : "words"} that player ${p} typed ${step.count === 1 ? "was" : "were"} rejected; each time the notice and the positions were written again.`,
+          `플레이어 ${p}가 입력한 단어 ${step.count}개가 거부되었습니다. 그때마다 안내와 위치가 다시 출력되었습니다.`);
       case "chose":
-        return "Player 1 has typed a position, which the game does not echo; the card's number shows on the result line.";
+        return say("Player 1 has typed a position, which the game does not echo; the card's number shows on the result line.",
+          "플레이어 1이 위치를 입력했습니다. 게임은 이를 다시 출력하지 않으며, 카드의 숫자는 결과 줄에 나옵니다.");
       case "result": {
         const [number1, number2] = step.r;
         const second = 3 - step.f;
-        return `Player ${step.f} attacks first (선공), player ${second} second (후공): player 1's chosen card is O ${number1} (hand ${chosenSlots(before, 1, number1)}), player 2's is X ${number2} (hand ${chosenSlots(before, 2, number2)}). The higher number attacks first, player 2 on a tie. The trace gives the chosen cards' numbers, not the positions typed.`;
+        const slots1 = chosenSlots(before, 1, number1);
+        const slots2 = chosenSlots(before, 2, number2);
+        return say(`Player ${step.f} attacks first (선공), player ${second} second (후공): player 1's chosen card is O ${number1} (hand ${slots1}), player 2's is X ${number2} (hand ${slots2}). The higher number attacks first, player 2 on a tie. The trace gives the chosen cards' numbers, not the positions typed.`,
+          `플레이어 ${step.f}가 선공, 플레이어 ${second}가 후공입니다: 플레이어 1이 고른 카드는 O ${number1}(손패 ${slots1}), 플레이어 2는 X ${number2}(손패 ${slots2})입니다. 숫자가 높은 쪽이 선공이며, 같으면 플레이어 2가 선공입니다. 트레이스에는 입력한 위치가 아니라 고른 카드의 숫자가 나옵니다.`);
       }
       case "inputEnded":
-        return `The input ended before player ${p} chose: no result; the game exits with status 1.`;
+        return say(`The input ended before player ${p} chose: no result; the game exits with status 1.`,
+          `플레이어 ${p}가 고르기 전에 입력이 끝났습니다: 결과가 없으며, 게임은 상태 1로 끝납니다.`);
       default:
         return "";
     }
@@ -242,11 +274,12 @@ const StepModel = (function () {
       case "typed":
         return step.t;
       case "rejections":
-        return `${step.count} rejected: ${step.t}`;
+        return say(`${step.count} rejected: ${step.t}`, `${step.count}개 거부됨: ${step.t}`);
       case "chose":
-        return "Player 1 chose a position (not echoed).";
+        return say("Player 1 chose a position (not echoed).", "플레이어 1이 위치를 골랐습니다(화면에 다시 나오지 않음).");
       case "inputEnded":
-        return `Input ended before player ${step.p} chose: exit status 1.`;
+        return say(`Input ended before player ${step.p} chose: exit status 1.`,
+          `플레이어 ${step.p}가 고르기 전에 입력이 끝남: 종료 상태 1.`);
       default:
         return step.t;
     }

@@ -32,9 +32,10 @@ const StepThrough = (function () {
 
   function lineText(step) {
     if (step.n > 1) {
-      return `${step.t}\n${step.t2}  (\u00d7 ${step.count}, lines ${step.l} to ${lastLineOf(step)})`;
+      return `${step.t}\n${step.t2}  (\u00d7 ${step.count}, ` +
+        pageLanguage.say(`lines ${step.l} to ${lastLineOf(step)})`, `${step.l}~${lastLineOf(step)}번째 줄)`);
     }
-    return isEnd(step) ? "(the input ended here)" : step.t;
+    return isEnd(step) ? pageLanguage.say("(the input ended here)", "(입력이 여기서 끝남)") : step.t;
   }
 
   function lastLineBefore(count) {
@@ -140,8 +141,9 @@ const StepThrough = (function () {
   function showPosition() {
     const step = steps[shownIndex];
     position.textContent = isEnd(step) ?
-      `${lastLine} of ${lastLine}, then the input ended` :
-      `${step.l} of ${lastLine}`;
+      pageLanguage.say(`${lastLine} of ${lastLine}, then the input ended`,
+        `${lastLine} / ${lastLine}, 그 뒤 입력이 끝남`) :
+      pageLanguage.say(`${step.l} of ${lastLine}`, `${step.l} / ${lastLine}`);
   }
 
   // The address may say more than the line: the page that plays the game
@@ -236,8 +238,9 @@ const StepThrough = (function () {
       if (state.dataset.focus !== focus) {
         state.dataset.focus = focus;
         focusNote.textContent = focus === "both" ?
-          "Showing both players' hands." :
-          `Showing player ${focus}, whom this line is about; player ${3 - focusPlayer} is hidden on a narrow screen.`;
+          pageLanguage.say("Showing both players' hands.", "두 플레이어의 손패를 보여 줍니다.") :
+          pageLanguage.say(`Showing player ${focus}, whom this line is about; player ${3 - focusPlayer} is hidden on a narrow screen.`,
+            `이 줄이 다루는 플레이어 ${focus}를 보여 줍니다. 좁은 화면에서는 플레이어 ${3 - focusPlayer}가 숨겨집니다.`);
       }
       const marked = StepDrawing.draw(models[target]);
       description.textContent = sentences[target];
@@ -333,6 +336,24 @@ const StepThrough = (function () {
     if (steps.length > 0) {
       byUser(go)(indexInAddress());
       showAddress();
+    }
+  });
+
+  // In another language every sentence and line note is written anew, and
+  // the step shown is drawn again.
+  pageLanguage.onChange(() => {
+    steps.forEach((step, index) => {
+      sentences[index] = StepModel.sentence(index ? models[index - 1] : StepModel.empty(), step);
+      if (step.n > 1 || isEnd(step)) {
+        lineElements[index].textContent = lineText(step);
+      }
+    });
+    state.dataset.focus = "";
+    const shown = shownIndex;
+    if (shown >= 0) {
+      lineElements[shown].removeAttribute("aria-current");
+      shownIndex = -1;
+      go(shown, false);
     }
   });
 

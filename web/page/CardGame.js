@@ -17,6 +17,18 @@ const CardGame = (function () {
   const note = byId("game-note");
   const stderr = byId("stderr");
   const hands = [byId("hand-1"), byId("hand-2")];
+  const say = pageLanguage.say;
+
+  // Each message is kept as what writes it, so that another language
+  // writes it anew.
+  const writers = new Map();
+  function writeText(element, write) {
+    writers.set(element, write);
+    element.textContent = write();
+  }
+  pageLanguage.onChange(() => writers.forEach((write, element) => {
+    element.textContent = write();
+  }));
 
   const stepEvery = 25;
   const largestSeed = 18446744073709551615n;
@@ -44,7 +56,7 @@ const CardGame = (function () {
 
   function failed(error) {
     game.dataset.state = "failed";
-    note.textContent = `The game could not run here: ${error}`;
+    writeText(note, () => say(`The game could not run here: ${error}`, `이 브라우저에서는 게임을 실행할 수 없습니다: ${error}`));
   }
 
   function concat(chunks) {
@@ -199,7 +211,8 @@ const CardGame = (function () {
         StepThrough.go(StepThrough.indexInAddress());
       }
       if (!answer.consistent) {
-        note.textContent = `The trace reader stopped at line ${answer.line}: ${answer.message}`;
+        writeText(note, () => say(`The trace reader stopped at line ${answer.line}: ${answer.message}`,
+          `트레이스 리더가 ${answer.line}번째 줄에서 멈췄습니다: ${answer.message}`));
       } else if (!ended && current.waiting) {
         // The game asks: the view, if it follows, catches up at once, so
         // that what is asked is on screen when it is asked.
@@ -208,7 +221,8 @@ const CardGame = (function () {
         }
         const player = playerAsked(answer.steps);
         setChoosable(player);
-        note.textContent = `The game waits for player ${player} to choose: click a card of player ${player}'s hand, or type a position and press Enter.`;
+        writeText(note, () => say(`The game waits for player ${player} to choose: click a card of player ${player}'s hand, or type a position and press Enter.`,
+          `게임이 플레이어 ${player}의 선택을 기다립니다: 플레이어 ${player}의 손패에서 카드를 누르거나, 위치를 입력하고 Enter를 누르십시오.`));
       }
       follow();
       return true;
@@ -273,8 +287,9 @@ const CardGame = (function () {
       if (shown) {
         game.dataset.state = "ended";
         status.dataset.status = String(exitStatus);
-        status.textContent = `Exit status ${exitStatus}`;
-        note.textContent = `The game has ended with exit status ${exitStatus}.`;
+        writeText(status, () => say(`Exit status ${exitStatus}`, `종료 상태 ${exitStatus}`));
+        writeText(note, () => say(`The game has ended with exit status ${exitStatus}.`,
+          `게임이 종료 상태 ${exitStatus}로 끝났습니다.`));
       }
     });
   }
@@ -298,12 +313,12 @@ const CardGame = (function () {
     run = current;
     game.dataset.state = "running";
     delete status.dataset.status;
-    status.textContent = "";
+    writeText(status, () => "");
     stderr.hidden = true;
-    stderr.textContent = "";
-    note.textContent = "Dealing…";
+    writeText(stderr, () => "");
+    writeText(note, () => say("Dealing…", "카드를 나누는 중…"));
     byId("seed-command").textContent = `cardgame --seed ${seed}`;
-    savedNote.textContent = "";
+    writeText(savedNote, () => "");
     StepThrough.update([]);
     following = true;
     showFollowing();
@@ -317,7 +332,8 @@ const CardGame = (function () {
           current.output.push(bytes);
         } else {
           current.errors.push(bytes);
-          stderr.textContent = `Standard error: ${errorText.decode(concat(current.errors))}`;
+          const written = errorText.decode(concat(current.errors));
+          writeText(stderr, () => say(`Standard error: ${written}`, `표준 오류: ${written}`));
           stderr.hidden = false;
         }
       },
@@ -403,7 +419,8 @@ const CardGame = (function () {
     link.download = name;
     link.click();
     window.setTimeout(() => URL.revokeObjectURL(link.href), 0);
-    savedNote.textContent = `Saved as ${name}, in the browser's downloads.`;
+    writeText(savedNote, () => say(`Saved as ${name}, in the browser's downloads.`,
+      `브라우저의 다운로드 폴더에 ${name}(으)로 저장했습니다.`));
   });
 
   // A seed as the program takes it: decimal digits only, leading zeros
@@ -416,8 +433,11 @@ const CardGame = (function () {
 
   const seedError = byId("seed-error");
   function refuseSeed(text) {
-    seedError.textContent = `"${text}" is no seed: a seed is a whole number from 0 to 18446744073709551615.` +
-      (run ? ` The game of seed ${run.seed} stays.` : " Nothing was dealt.");
+    const kept = run ? run.seed : null;
+    writeText(seedError, () => say(`"${text}" is no seed: a seed is a whole number from 0 to 18446744073709551615.` +
+      (kept ? ` The game of seed ${kept} stays.` : " Nothing was dealt."),
+    `"${text}"은(는) 시드가 아닙니다: 시드는 0부터 18446744073709551615까지의 정수입니다.` +
+      (kept ? ` 시드 ${kept}의 게임이 그대로 남습니다.` : " 아무것도 나누지 않았습니다.")));
     seedField.setAttribute("aria-invalid", "true");
     seedField.value = run ? run.seed : "";
     keepInAddress((parts) => {
@@ -432,7 +452,7 @@ const CardGame = (function () {
   // A new deal: its seed in the field and the address, and nothing of the
   // last game's input or line.
   function dealSeed(seed) {
-    seedError.textContent = "";
+    writeText(seedError, () => "");
     seedField.removeAttribute("aria-invalid");
     seedField.value = seed;
     keepInAddress((parts) => {
@@ -479,7 +499,8 @@ const CardGame = (function () {
     dealSeed(String(Math.floor(Date.now() / 1000)));
   } else if (seedOf(asked.get("seed")) === null) {
     lineAsked = false;
-    note.textContent = "No game was dealt: give a seed and press Deal.";
+    writeText(note, () => say("No game was dealt: give a seed and press Deal.",
+      "나눈 게임이 없습니다: 시드를 입력하고 나누기를 누르십시오."));
     refuseSeed(asked.get("seed"));
   } else {
     const seed = seedOf(asked.get("seed"));

@@ -1,0 +1,198 @@
+"""Both pages in Korean and English: every word a person reads on them, at
+every step of a run and at each of the game's moments, in the language
+chosen; the switch, the address and a reload keep the language, the line
+and the game; the Korean page fits a phone and a desktop and passes
+axe-core.
+
+Usage: language_page_test.py GAME TRACE_TOOL WEB_BUILD [TEST_NAME ...]
+"""
+import os
+import re
+import subprocess
+import sys
+import unittest
+
+from browser_session import NARROW, PATIENCE, WIDE, BrowserTestCase, main
+
+GAME, TRACE_TOOL, WEB_BUILD = sys.argv[1:4] if len(sys.argv) >= 4 else ("", "", "")
+GAME_PAGE = os.path.join(WEB_BUILD, "cardgame.html")
+HANGUL = re.compile("[\uac00-\ud7a3]")
+DESKTOP = (1366, 900)
+
+# Every text the person reads, with where it is: text in the page outside
+# the trace, the cards and code (the program's own words and names), and the
+# tips, accessible names and placeholders.
+READ_WORDS = """
+const outside = "#trace, .cards, svg, code, body [lang], script, style, noscript, #seed-command, " +
+  "[data-both-languages], #dialogue .typed, #seed-error:empty";
+const words = [];
+const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+while (walker.nextNode()) {
+  const element = walker.currentNode.parentElement;
+  const text = walker.currentNode.textContent.trim();
+  if (text && !element.closest(outside)) {
+    words.push([element.closest("#dialogue") ? "dialogue" : element.id || element.tagName, text]);
+  }
+}
+for (const element of document.querySelectorAll("[data-tip], [aria-label], [placeholder]")) {
+  if (element.closest("body [lang], #trace, .cards, [data-both-languages]")) {
+    continue;
+  }
+  for (const name of ["data-tip", "aria-label", "placeholder"]) {
+    if (element.hasAttribute(name)) {
+      words.push([`${element.id || element.tagName} ${name}`, element.getAttribute(name)]);
+    }
+  }
+}
+return {words, lang: document.documentElement.lang, title: document.title};
+"""
+
+# Words that stay as they are in Korean: the code's names, keys, systems.
+KEPT = {"m_top", "m_cards", "m_hand", "nodeNext", "CCard", "pop", "push", "Home", "End", "Enter",
+        "Linux", "Windows", "Debian", "CP949", "LF", "Ctrl", "cardgame", "seed", "typed"}
+
+
+def english_words(text):
+    return [word for word in re.findall(r"[A-Za-z_]{3,}", text) if word not in KEPT]
+
+
+class LanguageTestCase(BrowserTestCase):
+    def read(self):
+        return self.driver.execute_script(READ_WORDS)
+
+    def assert_in(self, language, where):
+        shown = self.read()
+        self.assertEqual(shown["lang"], language, where)
+        for place, text in shown["words"]:
+            if language == "ko":
+                if english_words(text):
+                    self.assertRegex(text, HANGUL, f"{where}: {place}")
+            elif place != "dialogue":
+                # The console view quotes the game's own Korean prompts.
+                self.assertNotRegex(text.replace("선공", "").replace("후공", ""), HANGUL,
+                                    f"{where}: {place}")
+
+    def switch(self, language):
+        self.driver.find_element("css selector", f'[data-language="{language}"]').click()
+
+    def fits(self, where):
+        width = self.driver.execute_script(
+            "return [document.documentElement.scrollWidth, window.innerWidth];")
+        self.assertLessEqual(width[0], width[1], where)
+
+
+class StepPageTest(LanguageTestCase):
+    """The step-through page of a whole run, rejections and all."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        trace = subprocess.run([GAME, "--seed", "7"], input=b"x y\n0\n2\nabc\n9\n5\n",
+                               capture_output=True, timeout=PATIENCE).stdout
+        cls.page = os.path.join(cls.folder, "run.html")
+        with open(cls.page, "wb") as out:
+            subprocess.run([TRACE_TOOL, "html"], input=trace, stdout=out, check=True,
+                           timeout=PATIENCE)
+
+    def open(self, address):
+        self.driver.get("about:blank")
+        self.driver.get("file://" + self.page + address)
+
+    def test_every_step_in_either_language(self):
+        for language in ("ko", "en"):
+            self.open(f"#lang={language}")
+            count = self.driver.execute_script("return StepThrough.count();")
+            for index in range(count):
+                self.driver.execute_script("StepThrough.go(arguments[0]);", index)
+                self.assert_in(language, f"{language}, step {index}")
+
+    def test_the_switch_keeps_the_line_and_the_address_keeps_the_language(self):
+        self.open("#line=120")
+        self.assertEqual(self.read()["lang"], "en")
+        english = self.by_id("step-description").text
+        self.switch("ko")
+        self.assertRegex(self.driver.execute_script("return location.hash"), r"line=120\b")
+        self.assertIn("lang=ko", self.driver.execute_script("return location.hash"))
+        self.assertRegex(self.by_id("step-description").text, HANGUL)
+        self.assertEqual(self.by_id("slider").get_attribute("value"),
+                         self.driver.execute_script("return String(StepThrough.shownIndex());"))
+        self.driver.refresh()
+        self.assert_in("ko", "reloaded")
+        self.assertRegex(self.read()["title"], HANGUL)
+        self.switch("en")
+        self.assertEqual(self.by_id("step-description").text, english)
+        self.assert_in("en", "switched back")
+
+    def test_korean_fits_and_is_accessible(self):
+        for size in (NARROW, DESKTOP):
+            self.set_size(size)
+            self.open("#lang=ko&line=84")
+            self.fits(f"{size}")
+            self.assert_accessible(f"Korean at {size}")
+
+
+class BrowserLanguageTest(LanguageTestCase):
+    """A browser whose first preferred language is Korean."""
+    language = "ko-KR"
+
+    def test_the_browser_s_language_is_the_page_s(self):
+        trace = subprocess.run([GAME, "--seed", "5"], input=b"1 6\n", capture_output=True,
+                               timeout=PATIENCE).stdout
+        page = os.path.join(self.folder, "run.html")
+        with open(page, "wb") as out:
+            subprocess.run([TRACE_TOOL, "html"], input=trace, stdout=out, check=True,
+                           timeout=PATIENCE)
+        self.driver.get("file://" + page)
+        self.assert_in("ko", "a Korean browser")
+        self.driver.get("about:blank")
+        self.driver.get("file://" + page + "#lang=en")
+        self.assert_in("en", "a Korean browser asked for English")
+
+
+class GamePageTest(LanguageTestCase):
+    """The game's page at each of its moments."""
+
+    def open(self, address):
+        if not os.path.exists(GAME_PAGE):
+            self.skipTest(f"SKIPPED, NOT AVAILABLE HERE: the web build ({GAME_PAGE})")
+        self.driver.get("about:blank")
+        self.driver.get("file://" + GAME_PAGE + address)
+
+    def wait_for(self, state):
+        from selenium.webdriver.support.ui import WebDriverWait
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda driver: self.by_id("game").get_attribute("data-state") == state)
+
+    def test_each_moment_in_either_language_and_the_switch_keeps_the_game(self):
+        for language in ("ko", "en"):
+            self.open(f"#seed=9&lang={language}")
+            self.wait_for("waiting")
+            self.assert_in(language, f"{language}: player 1 asked")
+            self.by_id("input").send_keys("abc\n")
+            self.wait_for("waiting")
+            self.assert_in(language, f"{language}: a word rejected")
+            self.by_id("seed").clear()
+            self.by_id("seed").send_keys("x\n")
+            self.assert_in(language, f"{language}: a seed refused")
+            self.by_id("input").send_keys("2\n5\n")
+            self.wait_for("ended")
+            self.assert_in(language, f"{language}: the game ended")
+        shown = "return [StepThrough.shownIndex(), new URLSearchParams(location.hash.slice(1)).get('input')];"
+        before = self.driver.execute_script(shown)
+        self.switch("ko")
+        self.assert_in("ko", "switched at the end")
+        self.assertEqual(self.by_id("game").get_attribute("data-state"), "ended")
+        self.assertEqual(self.driver.execute_script(shown), before)
+        self.assertIn("lang=ko", self.driver.execute_script("return location.hash"))
+
+    def test_korean_fits_and_is_accessible(self):
+        for size in (NARROW, DESKTOP):
+            self.set_size(size)
+            self.open("#seed=9&lang=ko")
+            self.wait_for("waiting")
+            self.fits(f"{size}")
+            self.assert_accessible(f"the game's page in Korean at {size}")
+
+
+if __name__ == "__main__":
+    main(lambda: unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2))
