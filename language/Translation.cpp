@@ -6,6 +6,18 @@
 
 #include <clocale>
 #include <vector>
+#elif defined(CARDGAME_BUILT_IN_CATALOG)
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <new>
+#include <optional>
+#include <utility>
+
+#include "KoreanCatalog.h"
+#include "MessageCatalog.h"
 #endif
 
 namespace Translation {
@@ -53,6 +65,94 @@ void setUp(Codeset codeset) {
 
 const char* tr(const char* english) {
     return dgettext(kDomain, english);
+}
+
+#elif defined(CARDGAME_BUILT_IN_CATALOG)
+
+namespace {
+
+bool korean = false;
+Codeset written = Codeset::kLocale;
+
+// As GNU gettext chooses on Windows: the variables, where one is set, else
+// the language of the user's Windows.
+bool wantsKorean() {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return std::strncmp(value, "ko", 2) == 0;
+        }
+    }
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_KOREAN;
+}
+
+// A console shows its output code page; a file or a pipe gets the system's
+// code page, which is 949 on a Korean Windows.
+unsigned codePageOfStandardError() {
+    DWORD mode = 0;
+    if (GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0) {
+        const unsigned console = GetConsoleOutputCP();
+        if (console != 0) {
+            return console;
+        }
+    }
+    return GetACP();
+}
+
+// The UTF-8 translation in `codePage`, or nothing where the code page has
+// no letter for one of its characters.
+std::optional<std::string> inCodePage(const char* utf8, unsigned codePage) {
+    if (codePage == CP_UTF8) {
+        return std::string(utf8);
+    }
+    const int wideLength = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, nullptr, 0);
+    if (wideLength <= 0) {
+        return std::nullopt;
+    }
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, wide.data(), wideLength);
+    BOOL lost = FALSE;
+    const int length =
+        WideCharToMultiByte(codePage, 0, wide.c_str(), -1, nullptr, 0, nullptr, &lost);
+    if (length <= 0 || lost) {
+        return std::nullopt;
+    }
+    std::string converted(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(codePage, 0, wide.c_str(), -1, converted.data(), length, nullptr, nullptr);
+    converted.pop_back();
+    return converted;
+}
+
+}  // namespace
+
+void setUp(Codeset codeset) {
+    korean = wantsKorean();
+    written = codeset;
+}
+
+// Each translation is converted once per code page and kept to the end,
+// since callers keep the text they are given.
+const char* tr(const char* english) {
+    static const MessageCatalog catalog(kKoreanCatalog, kKoreanCatalogSize);
+    static std::map<std::pair<std::string, unsigned>, std::optional<std::string> > converted;
+    if (!korean) {
+        return english;
+    }
+    const char* translation = catalog.find(english);
+    if (translation == nullptr) {
+        return english;
+    }
+    const unsigned codePage = written == Codeset::kUtf8 ? CP_UTF8 : codePageOfStandardError();
+    try {
+        const auto key = std::make_pair(std::string(english), codePage);
+        auto found = converted.find(key);
+        if (found == converted.end()) {
+            found = converted.emplace(key, inCodePage(translation, codePage)).first;
+        }
+        return found->second ? found->second->c_str() : english;
+    } catch (const std::bad_alloc&) {
+        return english;
+    }
 }
 
 #else

@@ -116,11 +116,17 @@ protected:
         bootFailure = nullptr;
     }
 
-    [[nodiscard]] ProgramRun runGame(const std::string& input, std::uint64_t seed) const {
+    // `locale`, when given, is the locale Wine starts with, which sets the
+    // Windows it shows: its language and its code page.
+    [[nodiscard]] ProgramRun runGame(const std::string& input, std::uint64_t seed,
+                                     const std::string& locale = "") const {
         const WindowsProgram& windows = std::get<0>(GetParam());
         ProgramSetup setup =
             wineSetup({windows.wine(), windows.program(), "--seed", std::to_string(seed)});
         setup.input = input;
+        if (!locale.empty()) {
+            setup.environment.push_back("LC_ALL=" + locale);
+        }
         return runProgram(setup);
     }
 
@@ -188,6 +194,24 @@ TEST_P(WindowsGameTest, PlaysAsOnLinuxWithCrlfLineEnds) {
         ASSERT_TRUE(bytes);
         EXPECT_NE(run.out.find("\r\n" + *bytes + "\r\n"), std::string::npos) << korean;
     }
+}
+
+// A Korean Windows gets the game's own words in Korean, in its code page,
+// and the same trace.
+TEST_P(WindowsGameTest, SpeaksKoreanOnAKoreanWindows) {
+    const GameCase& game = std::get<1>(GetParam());
+    const ProgramRun run = runGame(game.input, seedOf(game), "ko_KR.UTF-8");
+    EXPECT_TRUE(checkTranscript(run.out, game.play));
+    EXPECT_EQ(run.exitStatus, game.exitStatus);
+    if (game.errorOutput.empty()) {
+        EXPECT_EQ(run.err, "");
+        return;
+    }
+    const std::string player = game.errorOutput.substr(game.errorOutput.find("player "), 8);
+    const std::optional<std::string> korean = Cp949::fromUtf8(
+        "입력이 끝나기 전에 " + player + "의 선택이 입력되지 않았습니다. 승부를 정할 수 없습니다.");
+    ASSERT_TRUE(korean);
+    EXPECT_EQ(run.err, *korean + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(, WindowsGameTest,
