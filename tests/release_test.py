@@ -71,6 +71,8 @@ class FolderTest(ReleaseTestCase):
 class PackageTest(ReleaseTestCase):
     FILES = ["./usr/games/cardgame", "./usr/bin/cardgame-trace",
              "./usr/share/man/man6/cardgame.6.gz", "./usr/share/man/man1/cardgame-trace.1.gz",
+             "./usr/share/man/ko/man6/cardgame.6.gz", "./usr/share/man/ko/man1/cardgame-trace.1.gz",
+             "./usr/share/locale/ko/LC_MESSAGES/cardgame.mo",
              "./usr/share/cardgame/cardgame.html", "./usr/share/doc/cardgame/copyright",
              "./usr/share/doc/cardgame/changelog.gz"]
 
@@ -97,12 +99,20 @@ class PackageTest(ReleaseTestCase):
         with open(os.path.join(root, "usr/share/cardgame/cardgame.html"), "rb") as packaged, \
                 open(PAGE, "rb") as alone:
             self.assertEqual(packaged.read(), alone.read())
-        for page in ("man6/cardgame.6.gz", "man1/cardgame-trace.1.gz"):
+        for page, heading in (("man6/cardgame.6.gz", "EXIT STATUS"),
+                              ("man1/cardgame-trace.1.gz", "EXIT STATUS"),
+                              ("ko/man6/cardgame.6.gz", "종료 상태"),
+                              ("ko/man1/cardgame-trace.1.gz", "종료 상태")):
             shown = run(["man", "--warnings", "-l", os.path.join(root, "usr/share/man", page)],
-                        env=dict(os.environ, MANWIDTH="80"))
+                        env=dict(os.environ, MANWIDTH="80", LANG="C.UTF-8"))
             self.assertEqual(shown.returncode, 0, shown.stderr)
             self.assertEqual(shown.stderr, b"")
-            self.assertIn(b"EXIT STATUS", shown.stdout)
+            self.assertIn(heading.encode(), shown.stdout)
+        # The programs find the Korean catalog under the prefix they stand in.
+        korean = {**os.environ, "LANGUAGE": "ko", "LANG": "C.UTF-8"}
+        for program in (game, reader):
+            helped = run([program, "--help"], env=korean)
+            self.assertTrue(helped.stdout.startswith("사용법: ".encode()), helped.stdout[:80])
 
     def test_lintian_finds_no_error(self):
         if not shutil.which("lintian"):
@@ -126,11 +136,18 @@ class PackageTest(ReleaseTestCase):
         listed = run(["dpkg", "-L", "cardgame"]).stdout.decode().splitlines()
         pages = sorted(path for path in listed if path.startswith("/usr/share/man/")
                        and path.endswith(".gz"))
-        self.assertEqual(pages, ["/usr/share/man/man1/cardgame-trace.1.gz",
+        self.assertEqual(pages, ["/usr/share/man/ko/man1/cardgame-trace.1.gz",
+                                 "/usr/share/man/ko/man6/cardgame.6.gz",
+                                 "/usr/share/man/man1/cardgame-trace.1.gz",
                                  "/usr/share/man/man6/cardgame.6.gz"])
         for page in pages:
-            shown = run(["man", "--warnings", "-l", page], env={**os.environ, "MANWIDTH": "80"})
-            self.assertIn(b"EXIT STATUS", shown.stdout, page)
+            shown = run(["man", "--warnings", "-l", page],
+                        env={**os.environ, "MANWIDTH": "80", "LANG": "C.UTF-8"})
+            self.assertIn(b"EXIT STATUS" if "/ko/" not in page else "종료 상태".encode(),
+                          shown.stdout, page)
+        korean = run(["/usr/games/cardgame", "--help"],
+                     env={**os.environ, "LANGUAGE": "ko", "LANG": "C.UTF-8"})
+        self.assertTrue(korean.stdout.startswith("사용법: ".encode()), korean.stdout[:80])
         removed = run(["apt-get", "remove", "-y", "-q", "cardgame"])
         self.assertEqual(removed.returncode, 0, removed.stdout + removed.stderr)
         self.assertEqual([path for path in self.files() if os.path.lexists(path[1:])], [])
