@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <clocale>
-#include <vector>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #elif defined(CARDGAME_BUILT_IN_CATALOG)
 #include <windows.h>
 
@@ -28,36 +30,67 @@ namespace {
 
 constexpr char kDomain[] = "cardgame";
 
-bool holdsCatalog(const std::string& folder) {
-    const std::string catalog = folder + "/ko/LC_MESSAGES/" + kDomain + ".mo";
-    return access(catalog.c_str(), R_OK) == 0;
+// The locale a category takes from the environment, as setlocale finds it.
+std::string_view localeOf(const char* category) {
+    for (const char* name : {"LC_ALL", category, "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return "C";
+}
+
+bool isTheCLocale(std::string_view locale) {
+    return locale == "C" || locale == "POSIX";
+}
+
+constexpr std::size_t kLongestPath = 4096;
+constexpr std::size_t kFolderSize = kLongestPath + 32;
+
+bool holdsCatalog(const char* folder) {
+    char catalog[kFolderSize + 32];
+    std::snprintf(catalog, sizeof catalog, "%s/ko/LC_MESSAGES/%s.mo", folder, kDomain);
+    return access(catalog, R_OK) == 0;
 }
 
 // The catalogs beside the running program: in the build folder, or in the
-// share folder of the prefix it is installed under, wherever that is.
-std::string catalogFolder() {
-    std::vector<char> path(4096);
-    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    if (length > 0 && static_cast<std::size_t>(length) < path.size()) {
-        const std::string program(path.data(), static_cast<std::size_t>(length));
-        const std::string folder = program.substr(0, program.rfind('/'));
-        for (const std::string& candidate : {folder + "/locale", folder + "/../share/locale"}) {
-            if (holdsCatalog(candidate)) {
-                return candidate;
+// share folder of the prefix it is installed under, wherever that is. Found
+// without allocating, so that the game's first allocations stay its cards.
+void findCatalogFolder(char (&folder)[kFolderSize]) {
+    char program[kLongestPath];
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+    if (length > 0) {
+        program[length] = '\0';
+        if (char* const slash = std::strrchr(program, '/')) {
+            *slash = '\0';
+            for (const char* below : {"/locale", "/../share/locale"}) {
+                std::snprintf(folder, sizeof folder, "%s%s", program, below);
+                if (holdsCatalog(folder)) {
+                    return;
+                }
             }
         }
     }
-    return CARDGAME_LOCALEDIR;
+    std::snprintf(folder, sizeof folder, "%s", CARDGAME_LOCALEDIR);
 }
 
 }  // namespace
 
 // Only the messages' language and the character set are taken from the
-// locale: numbers and everything else the trace holds stay as in C.
+// locale: numbers and everything else the trace holds stay as in C. In the
+// C locale, as scripts and tests often start the programs, every text is
+// English whatever LANGUAGE says, so neither the locale nor a catalog is
+// read.
 void setUp(Codeset codeset) {
+    if (isTheCLocale(localeOf("LC_MESSAGES")) && isTheCLocale(localeOf("LC_CTYPE"))) {
+        return;
+    }
     std::setlocale(LC_MESSAGES, "");
     std::setlocale(LC_CTYPE, "");
-    bindtextdomain(kDomain, catalogFolder().c_str());
+    char folder[kFolderSize];
+    findCatalogFolder(folder);
+    bindtextdomain(kDomain, folder);
     if (codeset == Codeset::kUtf8) {
         bind_textdomain_codeset(kDomain, "UTF-8");
     }

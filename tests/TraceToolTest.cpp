@@ -418,7 +418,9 @@ TEST_P(TraceToolMemoryTest, RunsOutOfMemoryAtEveryAllocation) {
     const std::string report = folder->path(std::string(command) + "-children");
     ProgramSetup setup;
     setup.command = {CARDGAME_TRACE_EXECUTABLE, command, *path};
-    setup.environment = {"LD_PRELOAD=" FAILING_MALLOC, "FAIL_MALLOC_EACH=" + report};
+    // In the C locale, whatever the tester's: a child forked inside the C
+    // library's setlocale, which holds a lock there, could never take it.
+    setup.environment = {"LD_PRELOAD=" FAILING_MALLOC, "FAIL_MALLOC_EACH=" + report, "LC_ALL=C"};
     const ProgramRun run = runProgram(setup);
     EXPECT_EQ(run.exitStatus, 0);
 

@@ -125,6 +125,8 @@ protected:
             wineSetup({windows.wine(), windows.program(), "--seed", std::to_string(seed)});
         setup.input = input;
         if (!locale.empty()) {
+            // LANGUAGE, where the tester has one, would come first.
+            setup.environment.push_back("LANGUAGE=");
             setup.environment.push_back("LC_ALL=" + locale);
         }
         return runProgram(setup);

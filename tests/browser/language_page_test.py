@@ -124,10 +124,15 @@ class StepPageTest(LanguageTestCase):
         self.assert_in("en", "switched back")
 
     def test_korean_fits_and_is_accessible(self):
+        text_sizes = """return Array.from(document.querySelectorAll("#state svg text, #state .cards li"),
+          (e) => parseFloat(getComputedStyle(e).fontSize));"""
         for size in (NARROW, DESKTOP):
             self.set_size(size)
+            self.open("#lang=en&line=84")
+            english = self.driver.execute_script(text_sizes)
             self.open("#lang=ko&line=84")
             self.fits(f"{size}")
+            self.assertGreaterEqual(min(self.driver.execute_script(text_sizes)), min(english))
             self.assert_accessible(f"Korean at {size}")
 
 
@@ -184,6 +189,9 @@ class GamePageTest(LanguageTestCase):
         self.assertEqual(self.by_id("game").get_attribute("data-state"), "ended")
         self.assertEqual(self.driver.execute_script(shown), before)
         self.assertIn("lang=ko", self.driver.execute_script("return location.hash"))
+        self.driver.refresh()
+        self.wait_for("ended")
+        self.assert_in("ko", "reloaded at the end")
 
     def test_korean_fits_and_is_accessible(self):
         for size in (NARROW, DESKTOP):

@@ -105,15 +105,19 @@ const pageLanguage = (function () {
     showSwitch();
   }
 
-  function use(language) {
+  // A language chosen on the page is kept in the address; one the address
+  // names is there already.
+  function use(language, fromAddress = false) {
     if (!languages.includes(language)) {
       return;
     }
     const changed = language !== current;
     current = language;
-    apply();
-    keepInAddress();
+    if (!fromAddress) {
+      keepInAddress();
+    }
     if (changed) {
+      apply();
       listeners.forEach((listener) => listener());
     }
   }
@@ -146,7 +150,12 @@ const pageLanguage = (function () {
       use(button.dataset.language);
     }
   });
-  window.addEventListener("hashchange", () => use(fromAddress() || current));
+  window.addEventListener("hashchange", () => {
+    const asked = fromAddress();
+    if (asked) {
+      use(asked, true);
+    }
+  });
   apply();
   warnWithoutKoreanFont();
 

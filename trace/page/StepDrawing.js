@@ -110,13 +110,22 @@ const StepDrawing = (function () {
     return element;
   }
 
+  const nullText = () => say("0 (null)", "0 (널)");
+  pageLanguage.onChange(() => {
+    for (const p of [1, 2]) {
+      if (shown[p].nullMark) {
+        shown[p].nullMark.textContent = nullText();
+      }
+    }
+  });
+
   // m_top is a member of the stack object: a small box of its own, in the
   // place the next card pushed would take.
   function pointerParts(p) {
     const arrows = byId(`arrows-${p}`);
     if (!shown[p].pointer) {
       const nullMark = svg("text", {x: (box.left - box.nullGap) / 2, y: box.height / 2 + 4, "class": "null-mark"});
-      nullMark.textContent = "0 (null)";
+      nullMark.textContent = nullText();
       const pointer = boxElement("top-pointer", [["top-label", "m_top"]]);
       arrows.append(nullMark, pointer);
       shown[p].pointer = pointer;
