@@ -357,6 +357,46 @@ class PeopleTest(PlayTestCase):
                               (slot) => [slot.dataset.card, slot.querySelector("button").disabled]);""")
         self.assertEqual(slots, [["", True]] * 6)
 
+    HAND_IN_SIGHT = """
+        const hand = document.getElementById(`hand-${arguments[0]}`).getBoundingClientRect();
+        const pane = document.getElementById("state");
+        const frame = pane.getBoundingClientRect();
+        const top = frame.top + pane.clientTop;
+        const line = document.querySelector('#trace [aria-current="step"]').getBoundingClientRect();
+        const trace = document.querySelector("section.trace").getBoundingClientRect();
+        return hand.top >= top - 1 && hand.bottom <= top + pane.clientHeight + 1 &&
+          hand.bottom <= innerHeight + 1 && line.top >= trace.top - 1 && line.bottom <= trace.bottom + 1;"""
+
+    def test_the_hand_asked_about_comes_into_sight_at_every_width(self):
+        from selenium.webdriver.support.ui import WebDriverWait
+        for width in (360, 800, 1024, 1366, 1920):
+            with self.subTest(width=width):
+                self.set_size((width, 900))
+                self.deal("9")
+                for player in (1, 2):
+                    self.settled("waiting")
+                    WebDriverWait(self.driver, PATIENCE).until(
+                        lambda driver, asked=player: driver.execute_script(self.HAND_IN_SIGHT, asked))
+                    if player == 1:
+                        self.choose_by_clicking(1, 3)
+
+    def test_looking_back_while_the_game_waits_says_how_to_return(self):
+        self.deal("9")
+        self.settled("waiting")
+        self.by_id("first").click()
+        note = self.by_id("game-note").text
+        self.assertIn("The game waits for player 1 to choose", note)
+        self.assertIn('"Last" or "Follow the game" returns', note)
+        self.assertEqual(self.by_id("hand-1").get_attribute("data-choose"), "closed")
+        self.by_id("last").click()
+        self.assertIn("click a card of player 1's hand", self.by_id("game-note").text)
+        self.assertEqual(self.by_id("hand-1").get_attribute("data-choose"), "open")
+        self.by_id("previous").click()
+        self.assertEqual(self.by_id("hand-1").get_attribute("data-choose"), "closed")
+        self.by_id("follow").click()
+        self.settled("waiting")
+        self.assertEqual(self.by_id("hand-1").get_attribute("data-choose"), "open")
+
     def test_every_width_keeps_the_drawing_readable_and_nothing_sideways(self):
         self.deal("9")
         self.settled("waiting")

@@ -19,6 +19,7 @@ from trace_model import TraceModel
 GAME, TRACE_TOOL = sys.argv[1:3] if len(sys.argv) >= 3 else ("", "")
 # WebDriver's codes for the keys a learner presses.
 TAB, HOME, END, LEFT, RIGHT = "\ue004", "\ue011", "\ue010", "\ue012", "\ue014"
+UP, DOWN, PAGE_UP, PAGE_DOWN = "\ue013", "\ue015", "\ue00e", "\ue00f"
 BUTTONS = ["first", "previous", "next", "last"] + [
     f"{direction}-{kind}" for kind in ("push", "draw", "stage") for direction in ("previous", "next")]
 
@@ -198,6 +199,32 @@ class MovingTest(PageTestCase):
                 self.assert_at(name, 0)
                 self.wait_for_address("#line=1")
                 self.assert_no_console_errors()
+
+    def test_up_and_down_move_a_line_and_the_page_keys_a_pane_of_lines(self):
+        for size in (NARROW, WIDE):
+            with self.subTest(size=size):
+                self.set_size(size)
+                self.open("played", "#line=100")
+                self.press(DOWN, 3)
+                self.press(UP)
+                self.assertEqual(self.state()["line"], "102")
+                pane = self.driver.execute_script("""
+                    const pane = document.querySelector("section.trace");
+                    const line = document.querySelector('#trace [aria-current="step"]');
+                    return Math.floor(pane.clientHeight / line.getBoundingClientRect().height) - 1;""")
+                self.assertGreater(pane, 5)
+                self.press(PAGE_DOWN)
+                shown = self.state()
+                self.assertEqual(shown["line"], str(102 + pane))
+                self.assertEqual(shown["offScreen"], [])
+                self.press(PAGE_UP, 2)
+                self.assertEqual(self.state()["line"], str(102 - pane))
+                self.press(PAGE_DOWN, 100)
+                self.assertEqual(self.state()["line"], str(len(self.trace("played"))))
+                # In the drawing's pane the keys scroll it, as in any pane.
+                self.driver.execute_script("document.getElementById('state').focus()")
+                self.press(PAGE_UP)
+                self.assertEqual(self.state()["line"], str(len(self.trace("played"))))
 
     def test_an_address_naming_no_line_is_put_right(self):
         last_line = len(self.trace("played"))

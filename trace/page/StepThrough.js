@@ -183,7 +183,7 @@ const StepThrough = (function () {
   // every step. This reads the layout, so it waits for the next frame: a
   // burst of moves lays the page out once.
   const margin = 4;
-  function keepInSight(element) {
+  function keepInSight(element, behavior = "auto") {
     const pane = element.closest(".trace, .state, .dialogue");
     if (!pane || !element.isConnected) {
       return;
@@ -193,9 +193,9 @@ const StepThrough = (function () {
     const top = frame.top + pane.clientTop;
     const bottom = top + pane.clientHeight;
     if (box.top < top) {
-      pane.scrollTop -= top - box.top + margin;
+      pane.scrollBy({top: -(top - box.top + margin), behavior});
     } else if (box.bottom > bottom) {
-      pane.scrollTop += Math.min(box.bottom - bottom + margin, box.top - top - margin);
+      pane.scrollBy({top: Math.min(box.bottom - bottom + margin, box.top - top - margin), behavior});
     }
     // A line wider than its pane shows from its start.
     const left = frame.left + pane.clientLeft;
@@ -211,9 +211,14 @@ const StepThrough = (function () {
     if (scrollFrame === 0) {
       scrollFrame = window.requestAnimationFrame(() => {
         scrollFrame = 0;
-        toScroll.forEach(keepInSight);
+        toScroll.forEach((element) => keepInSight(element));
       });
     }
+  }
+
+  // Brought into sight smoothly, after the step shown has been scrolled to.
+  function bringIntoSight(element) {
+    window.requestAnimationFrame(() => window.requestAnimationFrame(() => keepInSight(element, "smooth")));
   }
 
   // A new size moves every line and box: what was in sight is brought back.
@@ -297,6 +302,24 @@ const StepThrough = (function () {
     move(...values);
   };
 
+  // As many lines as the trace pane shows at once.
+  function linesInPane() {
+    const pane = trace.closest(".trace");
+    const line = lineElements[Math.max(0, shownIndex)];
+    const height = line ? line.getBoundingClientRect().height : 0;
+    return height > 0 ? Math.max(1, Math.floor(pane.clientHeight / height) - 1) : 1;
+  }
+
+  function goByLines(lines) {
+    const step = steps[shownIndex];
+    const line = step && !isEnd(step) ? step.l : lastLine;
+    if (lines > 0 && line + lines > lastLine) {
+      go(steps.length - 1);
+    } else {
+      go(indexOfLine(Math.max(1, line + lines)));
+    }
+  }
+
   const isPush = (step) => step.k === "push";
   const isDraw = (step) => step.k === "drawTop";
   const moves = {
@@ -320,12 +343,20 @@ const StepThrough = (function () {
       go(Number(item.dataset.index), false);
     }
   }));
+  // Up, Down, Page Up and Page Down scroll the drawing and the console
+  // panes where they have the focus, as in any pane; elsewhere they move.
+  const scrollingKeys = new Set(["ArrowUp", "ArrowDown", "PageUp", "PageDown"]);
   document.addEventListener("keydown", (event) => {
     if (event.target === slider || event.target.tagName === "INPUT" ||
-        event.altKey || event.ctrlKey || event.metaKey) {
+        event.altKey || event.ctrlKey || event.metaKey ||
+        (scrollingKeys.has(event.key) && event.target.closest && event.target.closest(".state, .dialogue"))) {
       return;
     }
-    const keys = {ArrowRight: moves.next, ArrowLeft: moves.previous, Home: moves.first, End: moves.last};
+    const keys = {
+      ArrowRight: moves.next, ArrowDown: moves.next, ArrowLeft: moves.previous, ArrowUp: moves.previous,
+      Home: moves.first, End: moves.last,
+      PageDown: () => goByLines(linesInPane()), PageUp: () => goByLines(-linesInPane()),
+    };
     if (keys[event.key]) {
       event.preventDefault();
       byUser(keys[event.key])();
@@ -370,6 +401,7 @@ const StepThrough = (function () {
     indexInAddress,
     onUserMove: (listener) => userMoveListeners.push(listener),
     onShow: (listener) => showListeners.push(listener),
+    bringIntoSight,
     shownIndex: () => shownIndex,
     count: () => steps.length,
   };

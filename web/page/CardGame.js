@@ -97,9 +97,14 @@ const CardGame = (function () {
     showChoosable();
   }
 
+  // Looking back, the view shows the hand as it was then: nothing there
+  // can be chosen, and the note says how to return.
+  const isLookingBack = () => StepThrough.shownIndex() < StepThrough.count() - 1;
+
   function showChoosable() {
+    const lookingBack = isLookingBack();
     hands.forEach((hand, index) => {
-      const open = playerWaitedFor === index + 1;
+      const open = playerWaitedFor === index + 1 && !lookingBack;
       const choose = open ? "open" : "closed";
       if (hand.dataset.choose !== choose) {
         hand.dataset.choose = choose;
@@ -113,7 +118,23 @@ const CardGame = (function () {
       });
     });
   }
-  StepThrough.onShow(showChoosable);
+  function showWaitingNote() {
+    const player = playerWaitedFor;
+    if (player === 0) {
+      return;
+    }
+    if (isLookingBack()) {
+      writeText(note, () => say(`The game waits for player ${player} to choose. You are looking back at an earlier line: "Last" or "Follow the game" returns to the question.`,
+        `게임이 플레이어 ${player}의 선택을 기다립니다. 지금은 앞의 줄을 다시 보고 있습니다: "마지막"이나 "게임 따라가기"를 누르면 질문으로 돌아갑니다.`));
+    } else {
+      writeText(note, () => say(`The game waits for player ${player} to choose: click a card of player ${player}'s hand, or type a position and press Enter.`,
+        `게임이 플레이어 ${player}의 선택을 기다립니다: 플레이어 ${player}의 손패에서 카드를 누르거나, 위치를 입력하고 Enter를 누르십시오.`));
+    }
+  }
+  StepThrough.onShow(() => {
+    showChoosable();
+    showWaitingNote();
+  });
 
   function setInputOpen(open) {
     inputField.disabled = !open;
@@ -215,14 +236,16 @@ const CardGame = (function () {
           `트레이스 리더가 ${answer.line}번째 줄에서 멈췄습니다: ${answer.message}`));
       } else if (!ended && current.waiting) {
         // The game asks: the view, if it follows, catches up at once, so
-        // that what is asked is on screen when it is asked.
+        // that what is asked is on screen when it is asked, the hand too.
+        const player = playerAsked(answer.steps);
         if (following) {
           StepThrough.go(StepThrough.count() - 1);
+          if (player > 0) {
+            StepThrough.bringIntoSight(hands[player - 1]);
+          }
         }
-        const player = playerAsked(answer.steps);
         setChoosable(player);
-        writeText(note, () => say(`The game waits for player ${player} to choose: click a card of player ${player}'s hand, or type a position and press Enter.`,
-          `게임이 플레이어 ${player}의 선택을 기다립니다: 플레이어 ${player}의 손패에서 카드를 누르거나, 위치를 입력하고 Enter를 누르십시오.`));
+        showWaitingNote();
       }
       follow();
       return true;
