@@ -478,6 +478,37 @@ class PeopleTest(PlayTestCase):
         self.assertEqual(POINTER.sub(b"P", self.save()),
                          POINTER.sub(b"P", run([GAME, "--seed", "007"], b"")[1]))
 
+    def test_an_address_changed_in_the_tab_plays_as_one_opened_fresh(self):
+        from selenium.webdriver.support.ui import WebDriverWait
+        page = f"file://{os.path.abspath(PAGE)}"
+        for first, then, state in (("#seed=20261215", "#seed=9&input=abc%0A2%0A", "waiting"),
+                                   ("#seed=20261215", "#seed=20261215&input=2%0A5%0A", "ended")):
+            with self.subTest(then=then):
+                self.deal("20261215")
+                self.settled("waiting")
+                self.driver.execute_script("window.notReloaded = true; location.hash = arguments[0];",
+                                           then)
+                WebDriverWait(self.driver, PATIENCE).until(
+                    lambda driver: driver.execute_script("return window.notReloaded === undefined"))
+                self.settled(state)
+                in_the_tab = (self.save(), self.driver.execute_script("return location.hash"))
+                self.driver.get("about:blank")
+                self.driver.get(page + then)
+                self.settled(state)
+                self.assertEqual(in_the_tab, (self.save(), self.driver.execute_script(
+                    "return location.hash")))
+
+    def test_a_long_refused_seed_is_shortened_and_leaves_the_line_in_its_pane(self):
+        self.set_size((1366, 900))
+        self.deal("9")
+        self.settled("waiting")
+        BoundaryTest.deal_from_field(self, "7" * 5000)
+        refusal = self.by_id("seed-error")
+        self.assertTrue(refusal.text.startswith('"777777777777… 5,000 digits" is no seed'),
+                        refusal.text[:80])
+        self.assertEqual(self.state()["offScreen"], [])
+        self.assertLess(refusal.size["height"], 60)
+
     def test_a_bad_seed_in_the_address_deals_nothing(self):
         for address in ["abc", "-1", "18446744073709551616", ""]:
             with self.subTest(address=address):

@@ -221,8 +221,13 @@ const StepThrough = (function () {
     window.requestAnimationFrame(() => window.requestAnimationFrame(() => keepInSight(element, "smooth")));
   }
 
-  // A new size moves every line and box: what was in sight is brought back.
+  // A new size moves every line and box: what was in sight is brought back,
+  // also when only a pane changes size, as when a message above it grows.
   window.addEventListener("resize", () => scrollIntoViewSoon(toScroll));
+  if (window.ResizeObserver) {
+    const resized = new ResizeObserver(() => scrollIntoViewSoon(toScroll));
+    document.querySelectorAll(".trace, .state").forEach((pane) => resized.observe(pane));
+  }
 
   function go(index, scrollTrace = true) {
     if (steps.length === 0) {
@@ -362,9 +367,12 @@ const StepThrough = (function () {
       byUser(keys[event.key])();
     }
   });
-  // An address naming no line is put right at once.
+  // An address naming no line is put right at once, unless the page takes
+  // the change itself: the page that plays the game opens another deal
+  // anew.
+  let takenByThePage = () => false;
   window.addEventListener("hashchange", () => {
-    if (steps.length > 0) {
+    if (steps.length > 0 && !takenByThePage()) {
       byUser(go)(indexInAddress());
       showAddress();
     }
@@ -401,6 +409,9 @@ const StepThrough = (function () {
     indexInAddress,
     onUserMove: (listener) => userMoveListeners.push(listener),
     onShow: (listener) => showListeners.push(listener),
+    takeAddressChanges: (taker) => {
+      takenByThePage = taker;
+    },
     bringIntoSight,
     shownIndex: () => shownIndex,
     count: () => steps.length,

@@ -454,12 +454,27 @@ const CardGame = (function () {
       String(BigInt(text)) : null;
   }
 
+  // A refused text as long as a line at most: a long one is shown by its
+  // start and its length.
+  const longestShown = 24;
+  function shortened(text) {
+    const characters = Array.from(text);
+    if (characters.length <= longestShown) {
+      return text;
+    }
+    const count = characters.length.toLocaleString("en-US");
+    const start = characters.slice(0, longestShown / 2).join("");
+    return /^[0-9]+$/.test(text) ?
+      say(`${start}… ${count} digits`, `${start}… ${count}자리`) :
+      say(`${start}… ${count} characters`, `${start}… ${count}자`);
+  }
+
   const seedError = byId("seed-error");
   function refuseSeed(text) {
     const kept = run ? run.seed : null;
-    writeText(seedError, () => say(`"${text}" is no seed: a seed is a whole number from 0 to 18446744073709551615.` +
+    writeText(seedError, () => say(`"${shortened(text)}" is no seed: a seed is a whole number from 0 to 18446744073709551615.` +
       (kept ? ` The game of seed ${kept} stays.` : " Nothing was dealt."),
-    `"${text}"은(는) 시드가 아닙니다: 시드는 0부터 18446744073709551615까지의 정수입니다.` +
+    `"${shortened(text)}"은(는) 시드가 아닙니다: 시드는 0부터 18446744073709551615까지의 정수입니다.` +
       (kept ? ` 시드 ${kept}의 게임이 그대로 남습니다.` : " 아무것도 나누지 않았습니다.")));
     seedField.setAttribute("aria-invalid", "true");
     seedField.value = run ? run.seed : "";
@@ -501,16 +516,22 @@ const CardGame = (function () {
       dealFromField();
     }
   });
-  window.addEventListener("hashchange", () => {
-    const asked = new URLSearchParams(window.location.hash.slice(1)).get("seed");
-    if (asked === null || (run && asked === run.seed)) {
-      return;
+  // An address changed in the tab plays as it would opened fresh: another
+  // seed, input or end opens the page anew, as it stands; a line or a
+  // language alone the view and the words follow.
+  function opensAnew() {
+    const asked = new URLSearchParams(window.location.hash.slice(1));
+    const same = run !== null && asked.get("seed") === run.seed &&
+      (asked.get("input") ?? "") === run.typed && asked.has("end") === run.inputEnded;
+    if (!same) {
+      window.location.reload();
     }
-    const seed = seedOf(asked);
-    if (seed === null) {
-      refuseSeed(asked);
-    } else {
-      dealSeed(seed);
+    return !same;
+  }
+  StepThrough.takeAddressChanges(opensAnew);
+  window.addEventListener("hashchange", () => {
+    if (StepThrough.count() === 0) {
+      opensAnew();
     }
   });
 
