@@ -33,21 +33,6 @@ const pageLanguage = (function () {
     return current === "ko" ? korean : english;
   }
 
-  // Each translated element keeps its English beside its Korean, so that
-  // switching back needs nothing from elsewhere.
-  function swap(element, english, korean, write) {
-    if (!(english in element.dataset)) {
-      return;
-    }
-    write(element, say(element.dataset[english], element.dataset[korean]));
-  }
-
-  function remember(element, english, read) {
-    if (!(english in element.dataset)) {
-      element.dataset[english] = read(element);
-    }
-  }
-
   const kinds = [
     {korean: "ko", english: "en", read: (e) => e.innerHTML, write: (e, t) => { e.innerHTML = t; }},
     {korean: "koTip", english: "enTip", read: (e) => e.dataset.tip,
@@ -62,14 +47,18 @@ const pageLanguage = (function () {
     for (const kind of kinds) {
       const attribute = `data-${kind.korean.replace(/[A-Z]/g, (c) => `-${c.toLowerCase()}`)}`;
       for (const element of document.querySelectorAll(`[${attribute}]`)) {
-        remember(element, kind.english, kind.read);
-        swap(element, kind.english, kind.korean, kind.write);
+        // Each element keeps its English beside its Korean, so that
+        // switching back needs nothing from elsewhere.
+        if (!(kind.english in element.dataset)) {
+          element.dataset[kind.english] = kind.read(element);
+        }
+        kind.write(element, say(element.dataset[kind.english], element.dataset[kind.korean]));
       }
     }
   }
 
-  // The heading and the window's title: the page's name, then what the
-  // page writer added after it (a file's name).
+  // The heading and the window's title; the Korean title names the file the
+  // page was made from as the English one does.
   function translateTitle() {
     const heading = document.querySelector("h1");
     const koreanTitle = document.querySelector('meta[name="title-ko"]');
