@@ -5,10 +5,11 @@
 #include <string_view>
 
 // The words around the game in the user's language, as GNU programs choose
-// it: LANGUAGE, then LC_ALL, LC_MESSAGES and LANG. Korean comes from the
-// catalog installed beside the programs (or in the build folder); where
-// there is none, or the C library cannot read catalogs, the English text
-// given is the text. The trace itself is never translated.
+// it: LANGUAGE, then LC_ALL, LC_MESSAGES and LANG (on Windows, where none is
+// set, the language of Windows). Korean comes from the catalog installed
+// beside the programs or in the build folder, or on Windows from the one
+// built into them; where there is none, the English text given is the
+// text. The trace itself is never translated.
 namespace Translation {
 
 // How translated texts are written: in the locale's character set, as a
