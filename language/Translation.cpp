@@ -119,17 +119,19 @@ bool wantsKorean() {
     return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_KOREAN;
 }
 
-// A console shows its output code page; a file or a pipe gets the system's
-// code page, which is 949 on a Korean Windows.
-unsigned codePageOfStandardError() {
+bool isConsole(DWORD stream) {
     DWORD mode = 0;
-    if (GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0) {
-        const unsigned console = GetConsoleOutputCP();
-        if (console != 0) {
-            return console;
-        }
+    return GetConsoleMode(GetStdHandle(stream), &mode) != 0 && GetConsoleOutputCP() != 0;
+}
+
+// A console shows its output code page; a file or a pipe gets the system's
+// code page, which is 949 on a Korean Windows, or UTF-8 from a program that
+// writes UTF-8, unless what it writes goes to the console too.
+unsigned codePageFor(Codeset codeset) {
+    if (codeset == Codeset::kUtf8 && !isConsole(STD_OUTPUT_HANDLE)) {
+        return CP_UTF8;
     }
-    return GetACP();
+    return isConsole(STD_ERROR_HANDLE) ? GetConsoleOutputCP() : GetACP();
 }
 
 // The UTF-8 translation in `codePage`, or nothing where the code page has
@@ -175,7 +177,7 @@ const char* tr(const char* english) {
     if (translation == nullptr) {
         return english;
     }
-    const unsigned codePage = written == Codeset::kUtf8 ? CP_UTF8 : codePageOfStandardError();
+    const unsigned codePage = codePageFor(written);
     try {
         const auto key = std::make_pair(std::string(english), codePage);
         auto found = converted.find(key);
