@@ -25,9 +25,9 @@ def play(seed, choices="1 6\n", *extra):
                           capture_output=True, check=False, timeout=300).stdout
 
 
-def check(*arguments, stdin=b""):
+def check(*arguments, stdin=b"", cwd=None):
     return subprocess.run([TRACE, "check", *arguments], input=stdin, capture_output=True,
-                          check=False, timeout=300)
+                          check=False, timeout=300, cwd=cwd)
 
 
 def swap_first_two_cards(trace):
@@ -47,7 +47,7 @@ class ClassFolder(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="class-check-")
+        cls.folder = tempfile.mkdtemp(prefix="class-check-", dir=os.environ.get("TEST_TMPDIR") or None)
         run42 = play(42)
         # Where the broken copy breaks: its draws end without their line.
         cls.broken_line = run42.split(b"\n").index(b"success get six card") + 1
@@ -216,12 +216,14 @@ class FormatTest(ClassFolder):
     NAMES = ["linux.txt", "broken.txt", "empty.txt", "missing.txt"]
 
     def test_the_table_has_a_line_per_file_and_a_count(self):
-        result = self.check_files(self.NAMES)
+        # Named as a teacher names them, from the folder they are in: the
+        # names' column is as wide as its widest, up to 40.
+        result = check(*self.NAMES, cwd=self.folder)
         lines = result.stdout.decode().splitlines()
         self.assertEqual(len(lines), len(self.NAMES) + 1)
         for line, name, verdict in zip(lines, self.NAMES,
                                        ["consistent", "broken", "not a trace", "unreadable"]):
-            self.assertRegex(line, "^" + re.escape(self.path(name)) + " +" + verdict + "  ")
+            self.assertRegex(line, "^" + re.escape(name) + " +" + verdict + "  ")
         self.assertIn(f"line {self.broken_line}: ", lines[1])
         self.assertEqual(lines[-1], "4 files: 1 consistent, 1 broken, 2 unreadable or not a trace")
         # The verdicts stand in one column, and so do the messages.

@@ -24,6 +24,8 @@ SOURCES = _rest[:_second_end]
 TEST_ARGUMENTS = _rest[_second_end + 1:]
 CATALOG = os.path.join(ROOT, "po", "ko.po")
 MISSING = "SKIPPED, NOT AVAILABLE HERE: "
+# Where the test command wants test files, so that it can see none is left.
+TEMPORARY_FOLDERS = os.environ.get("TEST_TMPDIR") or None
 
 HANGUL = re.compile("[\uac00-\ud7a3]")
 
@@ -59,7 +61,7 @@ class Catalog(unittest.TestCase):
     def test_every_message_of_the_sources_is_translated(self):
         if shutil.which("xgettext") is None or shutil.which("msgcmp") is None:
             self.skipTest(MISSING + "xgettext and msgcmp (Debian's gettext)")
-        with tempfile.TemporaryDirectory(prefix="catalog-") as folder:
+        with tempfile.TemporaryDirectory(prefix="catalog-", dir=TEMPORARY_FOLDERS) as folder:
             template = os.path.join(folder, "cardgame.pot")
             subprocess.run(["xgettext", *XGETTEXT_OPTIONS, "-o", template, *SOURCES], cwd=ROOT,
                            check=True, timeout=300)
@@ -118,7 +120,7 @@ class Languages(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="languages-")
+        cls.folder = tempfile.mkdtemp(prefix="languages-", dir=TEMPORARY_FOLDERS)
         cls.broken = os.path.join(cls.folder, "broken.txt")
         with open(cls.broken, "wb") as file:
             file.write(broken_trace())
