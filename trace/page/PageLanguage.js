@@ -150,7 +150,6 @@ const pageLanguage = (function () {
 
   return {
     say,
-    use,
     get current() {
       return current;
     },

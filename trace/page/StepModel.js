@@ -166,6 +166,11 @@ const StepModel = (function () {
     return model;
   }
 
+  // The Korean particle after a player's number: 1 (일) ends in a
+  // consonant, 2 (이) in a vowel.
+  const subjectAfter = (p) => (p === 1 ? "이" : "가");
+  const objectAfter = (p) => (p === 1 ? "을" : "를");
+
   function pointerText(pointer, card) {
     return pointer === "0" ? say("0, the end of the chain", "0 (체인의 끝)") : `${pointer} (${card})`;
   }
@@ -196,7 +201,7 @@ const StepModel = (function () {
           `플레이어 ${p} 세트의 카드 25장 중 ${step.i}번째가 힙에 만들어집니다. 생성자가 CCard()를 출력합니다. 출력되지 않는 것: 숫자와 종류는 바로 뒤에 정해집니다.`);
       case "handSlotMade":
         return say(`${who} is being constructed: hand slot ${step.i} of 6, a CCard inside the player, is made blank (number 0, type 0).`,
-          `${who}를 생성하는 중입니다: 플레이어 안의 CCard인 손패 칸 6개 중 ${step.i}번째가 빈칸(숫자 0, 종류 0)으로 만들어집니다.`);
+          `${who}${objectAfter(p)} 생성하는 중입니다: 플레이어 안의 CCard인 손패 칸 6개 중 ${step.i}번째가 빈칸(숫자 0, 종류 0)으로 만들어집니다.`);
       case "setCardListed":
         return say(`${who}'s constructor lists card ${step.i} of the 25 it was given: ${step.c}.`,
           `${who}의 생성자가 받은 카드 25장 중 ${step.i}번째를 나열합니다: ${step.c}.`);
@@ -233,7 +238,7 @@ const StepModel = (function () {
           `${who}, 뽑기 6번 중 ${step.i}번째: pop이 지역 카드의 복사본을 반환하고, 손패 ${step.i}번 칸에 대입됩니다: ${step.c}. 이 줄 앞에서 출력되지 않은 것: 지역 복사본의 nodeNext가 0이 되었고, m_top이 ${step.b}로 옮겨졌으며, ${step.a}의 카드는 연결이 끊어진 뒤 삭제되었습니다(nodeNext가 0이므로 소멸자는 아무것도 출력하지 않습니다).`);
       case "drawsDone":
         return say(`${who} has drawn six cards; the other 19 stay on the stack until the program ends. Not printed: the last draw's local copy was destroyed when pop returned.`,
-          `${who}가 카드 여섯 장을 뽑았습니다. 나머지 19장은 프로그램이 끝날 때까지 스택에 남습니다. 출력되지 않는 것: 마지막 뽑기의 지역 복사본은 pop이 반환될 때 소멸했습니다.`);
+          `${who}${subjectAfter(p)} 카드 여섯 장을 뽑았습니다. 나머지 19장은 프로그램이 끝날 때까지 스택에 남습니다. 출력되지 않는 것: 마지막 뽑기의 지역 복사본은 pop이 반환될 때 소멸했습니다.`);
       case "handHeading":
         return say(`${who}'s hand is shown: the heading.`, `${who}의 손패를 보여 줍니다: 제목.`);
       case "handLabel":
@@ -246,10 +251,10 @@ const StepModel = (function () {
           `${who}에게 위치로 카드 한 장을 고르라고 묻습니다.`);
       case "positions":
         return say(`The positions player ${p} may choose from; the game now waits for player ${p} to type one.`,
-          `플레이어 ${p}가 고를 수 있는 위치입니다. 게임은 이제 플레이어 ${p}가 하나를 입력하기를 기다립니다.`);
+          `플레이어 ${p}${subjectAfter(p)} 고를 수 있는 위치입니다. 게임은 이제 플레이어 ${p}${subjectAfter(p)} 하나를 입력하기를 기다립니다.`);
       case "rejections":
         return say(`${step.count} ${step.count === 1 ? "word" : "words"} that player ${p} typed ${step.count === 1 ? "was" : "were"} rejected; each time the notice and the positions were written again.`,
-          `플레이어 ${p}가 입력한 단어 ${step.count}개가 거부되었습니다. 그때마다 안내와 위치가 다시 출력되었습니다.`);
+          `플레이어 ${p}${subjectAfter(p)} 입력한 단어 ${step.count}개가 거부되었습니다. 그때마다 안내와 위치가 다시 출력되었습니다.`);
       case "chose":
         return say("Player 1 has typed a position, which the game does not echo; the card's number shows on the result line.",
           "플레이어 1이 위치를 입력했습니다. 게임은 이를 다시 출력하지 않으며, 카드의 숫자는 결과 줄에 나옵니다.");
@@ -259,11 +264,11 @@ const StepModel = (function () {
         const slots1 = chosenSlots(before, 1, number1);
         const slots2 = chosenSlots(before, 2, number2);
         return say(`Player ${step.f} attacks first (선공), player ${second} second (후공): player 1's chosen card is O ${number1} (hand ${slots1}), player 2's is X ${number2} (hand ${slots2}). The higher number attacks first, player 2 on a tie. The trace gives the chosen cards' numbers, not the positions typed.`,
-          `플레이어 ${step.f}가 선공, 플레이어 ${second}가 후공입니다: 플레이어 1이 고른 카드는 O ${number1}(손패 ${slots1}), 플레이어 2는 X ${number2}(손패 ${slots2})입니다. 숫자가 높은 쪽이 선공이며, 같으면 플레이어 2가 선공입니다. 트레이스에는 입력한 위치가 아니라 고른 카드의 숫자가 나옵니다.`);
+          `플레이어 ${step.f}${subjectAfter(step.f)} 선공, 플레이어 ${second}${subjectAfter(second)} 후공입니다: 플레이어 1이 고른 카드는 O ${number1}(손패 ${slots1}), 플레이어 2는 X ${number2}(손패 ${slots2})입니다. 숫자가 높은 쪽이 선공이며, 같으면 플레이어 2가 선공입니다. 트레이스에는 입력한 위치가 아니라 고른 카드의 숫자가 나옵니다.`);
       }
       case "inputEnded":
         return say(`The input ended before player ${p} chose: no result; the game exits with status 1.`,
-          `플레이어 ${p}가 고르기 전에 입력이 끝났습니다: 결과가 없으며, 게임은 상태 1로 끝납니다.`);
+          `플레이어 ${p}${subjectAfter(p)} 고르기 전에 입력이 끝났습니다: 결과가 없으며, 게임은 상태 1로 끝납니다.`);
       default:
         return "";
     }
@@ -279,7 +284,7 @@ const StepModel = (function () {
         return say("Player 1 chose a position (not echoed).", "플레이어 1이 위치를 골랐습니다(화면에 다시 나오지 않음).");
       case "inputEnded":
         return say(`Input ended before player ${step.p} chose: exit status 1.`,
-          `플레이어 ${step.p}가 고르기 전에 입력이 끝남: 종료 상태 1.`);
+          `플레이어 ${step.p}${subjectAfter(step.p)} 고르기 전에 입력이 끝남: 종료 상태 1.`);
       default:
         return step.t;
     }

@@ -250,7 +250,7 @@ const StepThrough = (function () {
         focusNote.textContent = focus === "both" ?
           pageLanguage.say("Showing both players' hands.", "두 플레이어의 손패를 보여 줍니다.") :
           pageLanguage.say(`Showing player ${focus}, whom this line is about; player ${3 - focusPlayer} is hidden on a narrow screen.`,
-            `이 줄이 다루는 플레이어 ${focus}를 보여 줍니다. 좁은 화면에서는 플레이어 ${3 - focusPlayer}가 숨겨집니다.`);
+            `이 줄이 다루는 플레이어 ${focus}의 것을 보여 줍니다. 좁은 화면에서는 플레이어 ${3 - focusPlayer}의 것을 숨깁니다.`);
       }
       const marked = StepDrawing.draw(models[target]);
       description.textContent = sentences[target];
