@@ -21,7 +21,7 @@ import unittest
 import urllib.parse
 
 from browser_session import MARKER, NARROW, PATIENCE, BrowserTestCase, main
-from trace_model import TraceModel
+from trace_model import POSITIONS, RESULT, TraceModel, prompt
 
 GAME, TRACE_TOOL, WEB_BUILD = sys.argv[1:4] if len(sys.argv) >= 4 else ("", "", "")
 PAGE = os.path.join(WEB_BUILD, "cardgame.html")
@@ -93,7 +93,7 @@ class PlayTestCase(BrowserTestCase):
 
     def deal(self, seed, more_address=""):
         """Opens the page on a deal of `seed`; nothing typed yet."""
-        self.typed = ""
+        self.echoes = []
         self.driver.get("about:blank")
         self.driver.get(f"file://{os.path.abspath(PAGE)}#seed={seed}{more_address}")
         self.assertEqual(self.by_id("seed").get_attribute("value"), seed)
@@ -128,7 +128,7 @@ class PlayTestCase(BrowserTestCase):
         checked = subprocess.run([TRACE_TOOL, "check"], input=trace, capture_output=True)
         self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
         lines = trace.decode("cp949").split("\n")[:-1]
-        model = TraceModel(lines, ended_before, self.typed)
+        model = TraceModel(lines, ended_before, self.echoes)
         step = model.steps[-1]
         last = len(lines)
         line, position = ("end", f"{last} of {last}, then the input ended") \
@@ -140,15 +140,19 @@ class PlayTestCase(BrowserTestCase):
         from selenium.webdriver.common.by import By
         other = self.driver.find_elements(By.CSS_SELECTOR, f"#hand-{3 - player} button:enabled")
         self.assertEqual(other, [], "only the player asked can choose")
+        self.echoes.append((self.lines_written(), str(position)))
         self.driver.find_element(By.CSS_SELECTOR,
                                  f'#hand-{player} button[data-position="{position}"]').click()
-        self.typed += f"{position}\n"
 
     def type_line(self, text):
+        self.echoes.append((self.lines_written(), text))
         field = self.by_id("input")
         field.send_keys(text)
         field.send_keys("\n")
-        self.typed += f"{text}\n"
+
+    def lines_written(self):
+        """The lines the game has written so far, as the view counts them."""
+        return int(re.findall(r"\d+", self.by_id("position").text)[1])
 
 class PlayTest(PlayTestCase):
     def test_clicking_and_typing_after_a_rejected_word(self):
@@ -455,6 +459,37 @@ class PeopleTest(PlayTestCase):
             "return Array.from(document.querySelectorAll('#dialogue li.typed'), (item) => item.textContent)")
         self.assertEqual(typed, ["x y", "3"])
         self.assert_shows_the_trace_so_far(where="after a rejected word and a choice")
+
+    CONSOLE = """return Array.from(document.querySelectorAll("#dialogue li"),
+        (item) => (item.classList.contains("typed") ? "typed: " : "") + item.textContent);"""
+
+    def test_the_console_echoes_each_line_once_where_it_was_typed(self):
+        asked = [prompt(1), POSITIONS]
+        rejected = "1 rejected: 잘못된 입력입니다. 1부터 6 사이의 숫자를 입력하세요."
+        chose = "Player 1's choice is read; the game writes an empty line."
+        then_player_2 = [chose, prompt(2), POSITIONS]
+        # (what is typed, line by line, at each prompt; or an address's
+        # input; the console at the end, the result line left out)
+        cases = [
+            (["2 5"], None, asked + ["typed: 2 5"] + then_player_2),
+            (["abc", "2", "5"], None,
+             asked + ["typed: abc", rejected, "typed: 2"] + then_player_2 + ["typed: 5"]),
+            (None, "abc%0A2%0A5%0A",
+             asked + ["typed: abc", rejected, "typed: 2"] + then_player_2 + ["typed: 5"]),
+            (None, "%00%0A1%C2%A02%09%7F%0D%0A3 4%0A",
+             asked + ["typed: \u2400", rejected, "typed: 1\u237d2\u2409\u2421\u240d", rejected,
+                      "typed: 3 4"] + then_player_2),
+        ]
+        for lines, address, console in cases:
+            with self.subTest(typed=lines or address):
+                self.deal("9", f"&input={address}" if address else "")
+                for line in lines or []:
+                    self.settled("waiting")
+                    self.type_line(line)
+                self.settled("ended")
+                shown = self.driver.execute_script(self.CONSOLE)
+                self.assertEqual(shown[:-1], console)
+                self.assertTrue(RESULT.match(shown[-1]), shown[-1])
 
     def test_a_bad_seed_is_refused_out_loud_and_nothing_is_dealt(self):
         self.deal("3")

@@ -50,28 +50,16 @@ class Player:
         self.pushed = {}       # address -> set index
 
 
-def reads_of(typed):
-    """What the game reads of `typed`, read by read: a position from 1 to 6,
-    or a rejected word with the rest of its line, which is dropped with it."""
-    blanks = " \t\n\v\f\r"
-    reads, at = [], 0
-    while True:
-        while at < len(typed) and typed[at] in blanks:
-            at += 1
-        if at == len(typed):
-            return reads
-        end = at
-        while end < len(typed) and typed[end] not in blanks:
-            end += 1
-        word = typed[at:end]
-        if re.fullmatch("[0-9]+", word) and 1 <= int(word) <= 6:
-            reads.append(word)
-            at = end
-        else:
-            line_end = typed.find("\n", end)
-            stop = len(typed) if line_end < 0 else line_end
-            reads.append(typed[at:stop].rstrip("\r"))
-            at = stop
+def as_echoed(text):
+    """`text` as the console shows what was typed: a character that shows
+    nothing stands as its picture, a no-break space as an open box."""
+    def picture(character):
+        if character == "\u00a0":
+            return "\u237d"
+        if character == "\x7f":
+            return "\u2421"
+        return chr(0x2400 + ord(character)) if ord(character) < 0x20 else character
+    return "".join(map(picture, text))
 
 
 class Step:
@@ -87,15 +75,16 @@ class Step:
 class TraceModel:
     """Steps of a trace, each with the state after it and its sentence."""
 
-    def __init__(self, lines, input_ended_before=0, typed=None):
-        """`typed`, where given, is what the player typed, which the page
-        that plays the game shows at its console before what the game wrote
-        of each read."""
+    def __init__(self, lines, input_ended_before=0, echoes=()):
+        """`echoes`, where given, are the lines the player typed, each as
+        (the number of lines the game had written when it was typed, the
+        line without its end), which the page that plays the game shows at
+        its console after that line, as a terminal echoes them."""
         self.lines = lines
         self.players = {1: Player(), 2: Player()}
         self.dialogue = []
         self.steps = []
-        self.reads = None if typed is None else reads_of(typed)
+        self.echoes = list(echoes)
         self._walk()
         if input_ended_before:
             step = Step(None, "inputEnded", input_ended_before)
@@ -105,6 +94,8 @@ class TraceModel:
             self._close(step)
 
     def _close(self, step):
+        if step.first is not None:
+            self._echo_up_to(step.last)
         if step.kind not in ("drawBelow", "copiedOut", "copyReturned"):
             for player in self.players.values():
                 player.draw = []
@@ -112,12 +103,10 @@ class TraceModel:
         step.dialogue = list(self.dialogue)
         self.steps.append(step)
 
-    def _echo(self, count):
-        """What was typed for the next `count` reads, as the console shows
-        it, one read a line."""
-        if self.reads is not None:
-            taken, self.reads = self.reads[:count], self.reads[count:]
-            self.dialogue.append("\n".join(taken))
+    def _echo_up_to(self, line):
+        """Echoes each line typed once the game had written `line`."""
+        while self.echoes and self.echoes[0][0] <= line:
+            self.dialogue.append(as_echoed(self.echoes.pop(0)[1]))
 
     def _say(self, step, text):
         self.dialogue.append(text)
@@ -287,10 +276,9 @@ class TraceModel:
                 self._say(step, line)
             elif line == "" and section == 1 and section in positions_seen:
                 step.kind = "chose"
-                step.sentence = ("Player 1 has typed a position, which the game does not echo; the card's number "
-                                 "shows on the result line.")
-                self._echo(1)
-                self._say(step, "Player 1 chose a position (not echoed).")
+                step.sentence = ("The game has read player 1's position and writes an empty line; it never "
+                                 "writes the position itself: the chosen card's number shows on the result line.")
+                self._say(step, "Player 1's choice is read; the game writes an empty line.")
             elif RESULT.match(line):
                 self._result(step, RESULT.match(line).groups())
             elif line == "":
@@ -298,25 +286,30 @@ class TraceModel:
                 step.sentence = f"An empty line in player {section}'s part of the run."
             else:
                 # A rejected word's notice: it and every notice and positions
-                # line after it, up to the player's choice, are one step.
-                count = 1
+                # line after it, up to the player's choice, are one step. At
+                # the console, a line typed within it cuts it there.
+                count, run = 1, 1
                 while number < len(lines) and lines[number] != "" and not RESULT.match(lines[number]):
-                    count += lines[number] != POSITIONS
+                    if lines[number] != POSITIONS:
+                        if self.echoes and self.echoes[0][0] <= number:
+                            self._say(step, f"{run} rejected: {line}")
+                            self._echo_up_to(number)
+                            run = 0
+                        count += 1
+                        run += 1
                     number += 1
                 step.last = number
                 step.kind = "rejections"
                 step.sentence = (f"{count} {'word' if count == 1 else 'words'} that player {section} typed "
                                  f"{'was' if count == 1 else 'were'} rejected; each time the notice and the "
                                  "positions were written again.")
-                self._echo(count)
-                self._say(step, f"{count} rejected: {line}")
+                self._say(step, f"{run} rejected: {line}")
             self._close(step)
 
     def _result(self, step, groups):
         first, number_first, second, number_second = groups
         numbers = {int(first): int(number_first), int(second): int(number_second)}
         step.kind, step.player = "result", 0
-        self._echo(1)
         self._say(step, self.lines[step.first - 1])
         slots = {}
         for who in (1, 2):

@@ -152,18 +152,55 @@ const StepModel = (function () {
       case "rejections":
       case "chose":
       case "inputEnded":
-        // What the player typed, where the page that plays the game knows
-        // it, stands before what the game wrote of it, as at a terminal.
-        if (step.typed !== undefined) {
-          model.dialogue.push({k: "typed", t: step.typed});
-        }
-        model.dialogue.push(step);
-        model.changed.push(["dialogue", 0, model.dialogue.length - 1, true]);
+        writeAtConsole(model, step);
         break;
       default:
         break;
     }
     return model;
+  }
+
+  // The console as a terminal shows it: what the game wrote, and each line
+  // the player typed, where the page that plays the game knows it, after
+  // the line the game had written last when it read it. A run of
+  // rejections is cut where a line was typed within it.
+  function writeAtConsole(model, step) {
+    const write = (entry) => {
+      model.dialogue.push(entry);
+      model.changed.push(["dialogue", 0, model.dialogue.length - 1, true]);
+    };
+    const typed = step.typed || [];
+    if (step.k !== "rejections") {
+      write(step);
+      typed.forEach(({t}) => model.dialogue.push({k: "typed", t}));
+      return;
+    }
+    const linesEach = step.n / step.count;
+    let written = 0;
+    typed.forEach(({after, t}) => {
+      const rejected = Math.min(step.count, Math.ceil(after / linesEach));
+      if (rejected > written) {
+        write(Object.assign({}, step, {count: rejected - written}));
+        written = rejected;
+      }
+      model.dialogue.push({k: "typed", t});
+    });
+    if (written < step.count) {
+      write(Object.assign({}, step, {count: step.count - written}));
+    }
+  }
+
+  // Typed text as a terminal would show it, with the characters that show
+  // nothing made visible: control characters as their pictures (a NUL as
+  // ␀), a no-break space as ⍽.
+  function visible(text) {
+    return text.replace(/[\u0000-\u001f\u007f\u00a0]/g, (character) => {
+      const code = character.codePointAt(0);
+      if (code === 0xa0) {
+        return "\u237d";
+      }
+      return String.fromCodePoint(code === 0x7f ? 0x2421 : 0x2400 + code);
+    });
   }
 
   // The Korean particle after a player's number: 1 (일) ends in a
@@ -256,8 +293,8 @@ const StepModel = (function () {
         return say(`${step.count} ${step.count === 1 ? "word" : "words"} that player ${p} typed ${step.count === 1 ? "was" : "were"} rejected; each time the notice and the positions were written again.`,
           `플레이어 ${p}${subjectAfter(p)} 입력한 단어 ${step.count}개가 거부되었습니다. 그때마다 안내와 위치가 다시 출력되었습니다.`);
       case "chose":
-        return say("Player 1 has typed a position, which the game does not echo; the card's number shows on the result line.",
-          "플레이어 1이 위치를 입력했습니다. 게임은 이를 다시 출력하지 않으며, 카드의 숫자는 결과 줄에 나옵니다.");
+        return say("The game has read player 1's position and writes an empty line; it never writes the position itself: the chosen card's number shows on the result line.",
+          "게임이 플레이어 1의 위치를 읽고 빈 줄을 씁니다. 위치 자체는 쓰지 않으며, 고른 카드의 숫자는 결과 줄에 나옵니다.");
       case "result": {
         const [number1, number2] = step.r;
         const second = 3 - step.f;
@@ -277,11 +314,12 @@ const StepModel = (function () {
   function dialogueText(step) {
     switch (step.k) {
       case "typed":
-        return step.t;
+        return visible(step.t);
       case "rejections":
         return say(`${step.count} rejected: ${step.t}`, `${step.count}개 거부됨: ${step.t}`);
       case "chose":
-        return say("Player 1 chose a position (not echoed).", "플레이어 1이 위치를 골랐습니다(화면에 다시 나오지 않음).");
+        return say("Player 1's choice is read; the game writes an empty line.",
+          "플레이어 1의 선택을 읽었습니다. 게임은 빈 줄을 씁니다.");
       case "inputEnded":
         return say(`Input ended before player ${step.p} chose: exit status 1.`,
           `플레이어 ${step.p}${subjectAfter(step.p)} 고르기 전에 입력이 끝남: 종료 상태 1.`);

@@ -31,6 +31,7 @@ const CardGame = (function () {
   }));
 
   const stepEvery = 25;
+  const encoder = new TextEncoder();
   const largestSeed = 18446744073709551615n;
 
   const wasmBytes = Uint8Array.from(atob(byId("game-wasm").textContent.trim()), (c) => c.charCodeAt(0));
@@ -167,49 +168,20 @@ const CardGame = (function () {
     });
   }
 
-  // What the game reads of the typed text, read by read, by its own rules:
-  // a position, or a rejected word with the rest of its line, which the
-  // game drops with it.
-  function readsOf(text) {
-    const blank = /[ \t\n\v\f\r]/;
-    const reads = [];
-    let at = 0;
-    for (;;) {
-      while (at < text.length && blank.test(text[at])) {
-        at += 1;
-      }
-      if (at === text.length) {
-        return reads;
-      }
-      let end = at;
-      while (end < text.length && !blank.test(text[end])) {
-        end += 1;
-      }
-      const word = text.slice(at, end);
-      if (/^[0-9]+$/.test(word) && BigInt(word) >= 1n && BigInt(word) <= 6n) {
-        reads.push(word);
-        at = end;
-      } else {
-        const lineEnd = text.indexOf("\n", end);
-        const stop = lineEnd < 0 ? text.length : lineEnd;
-        reads.push(text.slice(at, stop).replace(/\r$/, ""));
-        at = stop;
-      }
-    }
-  }
-
-  // Each step that read input is told what was typed for it, so that the
-  // console view shows it, as a terminal echoes what is typed.
-  function showTyped(steps, typed) {
-    const reads = readsOf(typed);
+  // Each step is told the lines typed after it, each with how many of the
+  // step's lines stood before it, so that the console view shows them
+  // where a terminal would have echoed them.
+  function showTyped(steps, echoes) {
     let next = 0;
     steps.forEach((step) => {
-      if (step.k === "rejections") {
-        step.typed = reads.slice(next, next + step.count).join("\n");
-        next += step.count;
-      } else if (step.k === "chose" || step.k === "result") {
-        step.typed = reads[next] ?? "";
+      const last = step.l + (step.n || 1) - 1;
+      const typed = [];
+      while (next < echoes.length && step.l && echoes[next].line <= last) {
+        typed.push({after: echoes[next].line - step.l + 1, t: echoes[next].t});
         next += 1;
+      }
+      if (typed.length > 0) {
+        step.typed = typed;
       }
     });
   }
@@ -222,7 +194,7 @@ const CardGame = (function () {
         return false;
       }
       showKoreanAsPrinted(answer.steps, bytes);
-      showTyped(answer.steps, current.typed);
+      showTyped(answer.steps, current.echoes);
       StepThrough.update(answer.steps);
       if (lineAsked && answer.steps.length > 0) {
         // An address that names a line as well opens that line of the deal.
@@ -255,9 +227,21 @@ const CardGame = (function () {
     });
   }
 
+  const hasInput = (current) => current.input.length > 0 || current.linesRead < current.lines.length ||
+    current.inputEnded;
+
+  // What was typed goes to the game a line at a time, as from a terminal:
+  // a read takes what is left of the line begun, or the next line, which is
+  // then echoed after the last line the game has written.
   function deliverWaiting(current) {
     const waiting = current.waiting;
-    if (!waiting || (current.input.length === 0 && !current.inputEnded)) {
+    if (waiting && current.input.length === 0 && current.linesRead < current.lines.length) {
+      const line = current.lines[current.linesRead];
+      current.linesRead += 1;
+      current.echoes.push({line: current.lineEnds + (current.lineOpen ? 1 : 0), t: line.replace(/\n$/, "")});
+      current.input = encoder.encode(line);
+    }
+    if (!waiting || !hasInput(current)) {
       return;
     }
     current.waiting = null;
@@ -285,7 +269,7 @@ const CardGame = (function () {
     }
     run.typed += text;
     keepInAddress((parts) => parts.set("input", run.typed));
-    run.input = concat([run.input, new TextEncoder().encode(text)]);
+    run.lines = run.lines.concat(text.match(/[^\n]*\n|[^\n]+$/g) || []);
     following = true;
     showFollowing();
     deliverWaiting(run);
@@ -318,7 +302,6 @@ const CardGame = (function () {
   }
 
   function argumentsAt(module, args) {
-    const encoder = new TextEncoder();
     const argv = module._malloc(4 * (args.length + 1));
     args.forEach((argument, index) => {
       const bytes = encoder.encode(`${argument}\0`);
@@ -331,8 +314,8 @@ const CardGame = (function () {
   }
 
   function deal(seed) {
-    const current = {output: [], errors: [], input: new Uint8Array(0), typed: "", inputEnded: false,
-      waiting: null, seed};
+    const current = {output: [], errors: [], lineEnds: 0, lineOpen: false, input: new Uint8Array(0),
+      lines: [], linesRead: 0, echoes: [], typed: "", inputEnded: false, waiting: null, seed};
     run = current;
     game.dataset.state = "running";
     delete status.dataset.status;
@@ -353,6 +336,10 @@ const CardGame = (function () {
       gameOutput(fd, bytes) {
         if (fd === 1) {
           current.output.push(bytes);
+          if (bytes.length > 0) {
+            current.lineEnds += bytes.reduce((count, byte) => count + (byte === 10), 0);
+            current.lineOpen = bytes[bytes.length - 1] !== 10;
+          }
         } else {
           current.errors.push(bytes);
           const written = errorText.decode(concat(current.errors));
@@ -363,7 +350,7 @@ const CardGame = (function () {
       gameInput(room, deliver) {
         const waiting = {room, deliver};
         current.waiting = waiting;
-        if (current.input.length === 0 && !current.inputEnded) {
+        if (!hasInput(current)) {
           show(current, false).then((shown) => {
             if (shown && current.waiting === waiting) {
               game.dataset.state = "waiting";
