@@ -427,26 +427,63 @@ class PeopleTest(PlayTestCase):
         # The wide screen draws the stack in more columns than 1366 px does.
         self.assertGreater(measured[1920]["drawingRight"] - measured[1366]["drawingRight"], 200)
 
-    def test_a_moves_tooltip_stands_clear_of_the_sentence(self):
+    # Where the tip of each element with one stands: a heading's tip must
+    # stand clear of its row of cards as well.
+    TIP_PLACED = """
+        const element = arguments[0];
+        const tip = document.getElementById("page-tip");
+        const box = tip.getBoundingClientRect();
+        const clearOf = (other) => {
+          const under = other.getBoundingClientRect();
+          return box.bottom <= under.top || box.top >= under.bottom ||
+            box.right <= under.left || box.left >= under.right;
+        };
+        const explained = [element].concat(element.tagName === "H3" ? [element.nextElementSibling] : []);
+        return {shown: !tip.hidden, text: tip.textContent, tip: element.dataset.tip,
+                described: (element.getAttribute("aria-describedby") || "").split(" ").includes(tip.id),
+                inside: box.left >= 0 && box.top >= 0 && box.right <= innerWidth && box.bottom <= innerHeight,
+                clear: explained.every(clearOf)};"""
+
+    def test_every_tooltip_fits_the_window_beside_what_it_explains(self):
         from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.by import By
         self.deal("9")
         self.settled("waiting")
-        for width, height in ((1366, 768), (800, 600)):
-            self.set_size((width, height))
-            ActionChains(self.driver).move_to_element(self.by_id("next")).perform()
-            placed = self.driver.execute_script("""
-                const next = document.getElementById("next");
-                const tip = getComputedStyle(next, "::after");
-                const button = next.getBoundingClientRect();
-                const top = button.top + parseFloat(tip.top);
-                const height = parseFloat(tip.height) + parseFloat(tip.paddingTop) +
-                  parseFloat(tip.paddingBottom);
-                return {content: tip.content, tipBottom: top + height, buttonTop: button.top,
-                        sentenceTop: document.getElementById("step-description").getBoundingClientRect().top};""")
-            self.assertNotEqual(placed["content"], "none")
-            # It stands above its button, and so clear of the sentence below.
-            self.assertLessEqual(placed["tipBottom"], placed["buttonTop"], placed)
-            self.assertLess(placed["buttonTop"], placed["sentenceTop"], placed)
+        for language in ("en", "ko"):
+            if language == "ko":
+                self.driver.find_element(By.CSS_SELECTOR, '[data-language="ko"]').click()
+            for width, height in WIDTHS:
+                self.set_size((width, height))
+                elements = [element for element in self.driver.find_elements(By.CSS_SELECTOR, "[data-tip]")
+                            if element.is_displayed()]
+                self.assertGreaterEqual(len(elements), 14 if width > 760 else 12)
+                for element in elements:
+                    ActionChains(self.driver).move_to_element(element).perform()
+                    placed = self.driver.execute_script(self.TIP_PLACED, element)
+                    with self.subTest(language=language, width=width, tip=placed["tip"]):
+                        self.assertTrue(placed["shown"] and placed["described"], placed)
+                        self.assertEqual(placed["text"], placed["tip"])
+                        self.assertTrue(placed["inside"], placed)
+                        self.assertTrue(placed["clear"], placed)
+
+    def test_the_keyboard_shows_a_terms_tip_and_escape_hides_it(self):
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        self.deal("9")
+        self.settled("waiting")
+        tip = self.by_id("page-tip")
+        self.driver.execute_script("document.getElementById('state').focus()")
+        ActionChains(self.driver).send_keys(Keys.TAB).perform()
+        self.assertEqual(self.driver.switch_to.active_element.text, "Set")
+        self.assertTrue(tip.is_displayed())
+        self.assertTrue(tip.text.startswith("m_cards: "), tip.text)
+        ActionChains(self.driver).send_keys(Keys.ESCAPE).perform()
+        self.assertFalse(tip.is_displayed())
+        ActionChains(self.driver).send_keys(Keys.TAB).perform()
+        self.assertEqual(self.driver.switch_to.active_element.text, "Hand")
+        self.assertTrue(tip.text.startswith("m_hand: "), tip.text)
+        ActionChains(self.driver).send_keys(Keys.TAB).perform()
+        self.assertFalse(tip.is_displayed(), "a card has no tip")
 
     def test_what_was_typed_shows_at_the_console_as_typed(self):
         self.deal("5")
