@@ -401,6 +401,36 @@ class PeopleTest(PlayTestCase):
         self.settled("waiting")
         self.assertEqual(self.by_id("hand-1").get_attribute("data-choose"), "open")
 
+    def test_the_keyboard_reaches_the_hand_asked_from_the_input_field(self):
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        focused = lambda: self.driver.execute_script(
+            "const e = document.activeElement; return [e.closest('ol') ? e.closest('ol').id : e.id, e.textContent];")
+        press = lambda *keys: ActionChains(self.driver).send_keys(*keys).perform()
+        self.deal("9")
+        self.settled("waiting")
+        line = self.state()["line"]
+        self.by_id("input").click()
+        press(Keys.ARROW_DOWN)
+        self.assertEqual(focused()[0], "hand-1")
+        first = focused()[1]
+        press(Keys.ARROW_RIGHT, Keys.ARROW_RIGHT, Keys.ARROW_LEFT)
+        self.assertEqual(focused()[0], "hand-1")
+        self.assertNotEqual(focused()[1], first)
+        self.assertEqual(self.state()["line"], line, "the arrows on a card leave the view alone")
+        press(Keys.ARROW_UP)
+        self.assertEqual(focused()[0], "input")
+        press(Keys.ARROW_DOWN, Keys.ARROW_RIGHT)
+        self.echoes.append((self.lines_written(), "2"))
+        press(Keys.ENTER)
+        self.settled("waiting")
+        self.assertEqual(focused()[0], "input", "the focus waits for the next choice")
+        press(Keys.ARROW_DOWN)
+        self.assertEqual(focused()[0], "hand-2")
+        press(Keys.ESCAPE)
+        self.assertEqual(focused()[0], "input")
+        self.assert_shows_the_trace_so_far(where="player 2 asked, after a choice made with the keys")
+
     def test_every_width_keeps_the_drawing_readable_and_nothing_sideways(self):
         self.deal("9")
         self.settled("waiting")

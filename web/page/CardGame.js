@@ -128,8 +128,8 @@ const CardGame = (function () {
       writeText(note, () => say(`The game waits for player ${player} to choose. You are looking back at an earlier line: "Last" or "Follow the game" returns to the question.`,
         `게임이 플레이어 ${player}의 선택을 기다립니다. 지금은 앞의 줄을 다시 보고 있습니다: "마지막"이나 "게임 따라가기"를 누르면 질문으로 돌아갑니다.`));
     } else {
-      writeText(note, () => say(`The game waits for player ${player} to choose: click a card of player ${player}'s hand, or type a position and press Enter.`,
-        `게임이 플레이어 ${player}의 선택을 기다립니다: 플레이어 ${player}의 손패에서 카드를 누르거나, 위치를 입력하고 Enter를 누르십시오.`));
+      writeText(note, () => say(`The game waits for player ${player} to choose: click a card of player ${player}'s hand, or type a position and press Enter. From the input field, ↓ goes to the hand's cards, ← → between them, Enter chooses, ↑ comes back.`,
+        `게임이 플레이어 ${player}의 선택을 기다립니다: 플레이어 ${player}의 손패에서 카드를 누르거나, 위치를 입력하고 Enter를 누르십시오. 입력 칸에서 ↓ 는 손패의 카드로, ← → 는 카드 사이로 가고, Enter 로 고르며, ↑ 로 돌아옵니다.`));
     }
   }
   StepThrough.onShow(() => {
@@ -396,6 +396,11 @@ const CardGame = (function () {
     follow();
   });
 
+  // The keyboard's way to the cards: ↓ from the input field to the hand
+  // asked, ← → between its cards, ↑ or Escape back to the field. Only the
+  // cards take these keys, which elsewhere move through the trace.
+  const choosableCards = () => (playerWaitedFor === 0 ? [] :
+    Array.from(hands[playerWaitedFor - 1].querySelectorAll("button:enabled")));
   inputField.addEventListener("keydown", (event) => {
     if (event.key === "Enter") {
       event.preventDefault();
@@ -408,12 +413,37 @@ const CardGame = (function () {
       send(inputField.value);
       inputField.value = "";
       endInput();
+    } else if (event.key === "ArrowDown" && choosableCards().length > 0) {
+      event.preventDefault();
+      choosableCards()[0].focus();
     }
   });
+  hands.forEach((hand) => hand.addEventListener("keydown", (event) => {
+    const cards = choosableCards();
+    const at = cards.indexOf(event.target);
+    const move = {ArrowLeft: -1, ArrowRight: 1}[event.key];
+    if (at < 0) {
+      return;
+    }
+    if (move) {
+      cards[Math.max(0, Math.min(cards.length - 1, at + move))].focus();
+    } else if (event.key === "ArrowUp" || event.key === "Escape") {
+      inputField.focus();
+    } else {
+      return;
+    }
+    event.preventDefault();
+    event.stopPropagation();
+  }));
   endButton.addEventListener("click", endInput);
   hands.forEach((hand) => hand.addEventListener("click", (event) => {
     const button = event.target.closest("button[data-position]");
     if (button && !button.disabled) {
+      // A card chosen from the keyboard leaves the focus where the next
+      // choice begins.
+      if (document.activeElement === button) {
+        inputField.focus();
+      }
       send(`${button.dataset.position}\n`);
     }
   }));
