@@ -431,6 +431,29 @@ class PeopleTest(PlayTestCase):
         self.assertEqual(focused()[0], "input")
         self.assert_shows_the_trace_so_far(where="player 2 asked, after a choice made with the keys")
 
+    def test_a_new_deal_can_be_watched_step_by_step(self):
+        from selenium.webdriver.support.ui import Select, WebDriverWait
+        self.deal("9")
+        self.settled("waiting")
+        self.by_id("input").send_keys("r")
+        self.assertEqual(self.by_id("replay").get_attribute("data-replay"), "off", "R in the field is typed")
+        self.driver.execute_script("""
+            window.shownLines = [];
+            new MutationObserver(() => {
+              window.shownLines.push(document.querySelector('#trace [aria-current="step"]').dataset.line);
+            }).observe(document.getElementById("trace"), {subtree: true, attributeFilter: ["aria-current"]});""")
+        Select(self.by_id("replay-pace")).select_by_value("30")
+        self.by_id("replay").click()
+        self.assertEqual(self.by_id("follow").get_attribute("aria-pressed"), "false")
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda driver: self.by_id("replay").get_attribute("data-replay") == "off")
+        shown = self.driver.execute_script("return window.shownLines")
+        lines = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#trace li'), (item) => item.dataset.line)")
+        self.assertEqual(shown, lines)
+        self.assertEqual(self.by_id("hand-1").get_attribute("data-choose"), "open")
+        self.assertIn("click a card of player 1's hand", self.by_id("game-note").text)
+
     def test_every_width_keeps_the_drawing_readable_and_nothing_sideways(self):
         self.deal("9")
         self.settled("waiting")

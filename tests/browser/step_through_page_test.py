@@ -435,18 +435,18 @@ class ReadingTest(PageTestCase):
             "return [document.activeElement.tagName, getComputedStyle(document.activeElement).outlineStyle]"),
             ["SUMMARY", "solid"])
         self.press(TAB)
+        tip = self.by_id("page-tip")
         focused = self.driver.execute_script("""
             const e = document.activeElement;
-            return [e.tagName, getComputedStyle(e).outlineStyle,
-                    getComputedStyle(e, "::after").content, e.dataset.tip]""")
+            return [e.tagName, getComputedStyle(e).outlineStyle, e.dataset.tip]""")
         self.assertEqual(focused[0], "BUTTON")
         self.assertNotEqual(focused[1], "none")
-        self.assertEqual(focused[2], json.dumps(focused[3]))
-        stage = self.driver.execute_script("""
-            const term = document.getElementById("stage-term");
-            term.focus();
-            return getComputedStyle(term, "::after").content""")
-        self.assertIn("A stage is where one part of the run begins", stage)
+        self.assertTrue(tip.is_displayed())
+        self.assertEqual(tip.text, focused[2])
+        self.driver.execute_script("document.getElementById('next').focus()")
+        self.press(TAB, 6)
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "stage-term")
+        self.assertIn("A stage is where one part of the run begins", tip.text)
 
     def test_without_javascript_the_page_says_why_it_is_blank(self):
         self.driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
@@ -519,6 +519,80 @@ class ReadingTest(PageTestCase):
         self.driver.execute_cdp_cmd("Performance.disable", {})
         self.assertEqual(self.state()["line"], str(lines))
         self.assertLessEqual(laid_out, 3, f"{lines - 1} steps laid the page out {laid_out} times")
+
+class ReplayTest(PageTestCase):
+    """Replay: every step in order, from the first, at the pace chosen,
+    pausing where the game waited and, if asked, at every stage; any other
+    key or click stops it."""
+
+    # Every line the page shows, in the order shown.
+    WATCH = """
+        window.shownLines = [];
+        new MutationObserver(() => {
+          window.shownLines.push(document.querySelector('#trace [aria-current="step"]').dataset.line);
+        }).observe(document.getElementById("trace"), {subtree: true, attributeFilter: ["aria-current"]});"""
+
+    def start(self, name, pace, at_stages=False):
+        from selenium.webdriver.support.ui import Select
+        self.open(name, "#line=100")
+        Select(self.by_id("replay-pace")).select_by_value(pace)
+        if at_stages:
+            self.by_id("replay-stages").click()
+        self.driver.execute_script(self.WATCH)
+        self.press("r")
+
+    def replay_state(self):
+        return self.by_id("replay").get_attribute("data-replay")
+
+    def until_replay(self, state):
+        from selenium.webdriver.support.ui import WebDriverWait
+        WebDriverWait(self.driver, PATIENCE).until(lambda driver: self.replay_state() == state)
+        return self.driver.execute_script("return window.shownLines")
+
+    def test_every_step_in_order_pausing_where_the_game_waited(self):
+        for name in ("played", "rejected"):
+            with self.subTest(run=name):
+                steps = self.model(name).steps
+                self.start(name, "30")
+                waited = [index for index, step in enumerate(steps) if step.kind in ("positions", "rejections")]
+                for pause in waited:
+                    shown = self.until_replay("paused")
+                    self.assertEqual(shown, [self.line_label(step) for step in steps[:pause + 1]])
+                    self.assertEqual(self.by_id("replay").text, "▶ Go on")
+                    self.press("r")
+                shown = self.until_replay("off")
+                self.assertEqual(shown, [self.line_label(step) for step in steps])
+                self.assert_shows(name, len(steps) - 1, self.state(), f"{name} replayed to its end")
+
+    def test_a_key_or_a_click_stops_it_where_it_is(self):
+        from selenium.webdriver.support.ui import WebDriverWait
+        for stop in ("x", "click"):
+            with self.subTest(stop=stop):
+                self.start("played", "2")
+                WebDriverWait(self.driver, PATIENCE).until(
+                    lambda driver: len(driver.execute_script("return window.shownLines")) >= 2)
+                if stop == "click":
+                    self.driver.find_element("css selector", "section.state").click()
+                else:
+                    self.press(stop)
+                self.assertEqual(self.replay_state(), "off")
+                line = self.state()["line"]
+                # Two steps' time at this pace: a replay not stopped moves.
+                self.driver.execute_async_script("setTimeout(arguments[0], 1000)")
+                self.assertEqual(self.state()["line"], line)
+                self.assertEqual(self.by_id("replay").text, "▶ Replay")
+
+    def test_it_pauses_at_stages_if_asked(self):
+        steps = self.model("played").steps
+        self.start("played", "30", at_stages=True)
+        self.assertEqual(self.until_replay("paused"), ["1", "2"])
+        self.assertEqual(steps[1].kind, "cardMade")
+        self.press("r")
+        shown = self.until_replay("paused")
+        self.assertEqual(steps[len(shown) - 1].kind, "handSlotMade")
+        self.press(RIGHT)
+        self.assertEqual(self.replay_state(), "off")
+
 
 if __name__ == "__main__":
     main(lambda: unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2))

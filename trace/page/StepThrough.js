@@ -407,7 +407,10 @@ const StepThrough = (function () {
     update,
     go,
     indexInAddress,
+    step: (index) => steps[index],
     onUserMove: (listener) => userMoveListeners.push(listener),
+    // For a move the reader asked for that is not one of these moves.
+    userMoved: () => userMoveListeners.forEach((listener) => listener()),
     onShow: (listener) => showListeners.push(listener),
     takeAddressChanges: (taker) => {
       takenByThePage = taker;
