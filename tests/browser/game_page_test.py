@@ -108,6 +108,14 @@ class PlayTestCase(BrowserTestCase):
             return document.getElementById("game").dataset.state === arguments[0] &&
               current !== null && current === items[items.length - 1];""", state))
 
+    def settled_address(self):
+        """The address once it names the line shown, which it does when the
+        view has stopped moving for a moment."""
+        from selenium.webdriver.support.ui import WebDriverWait
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda driver: "line=" in driver.execute_script("return location.hash"))
+        return self.driver.execute_script("return location.hash")
+
     def save(self):
         """The trace as "Save the trace" downloads it."""
         self.by_id("save").click()
@@ -616,12 +624,11 @@ class PeopleTest(PlayTestCase):
                 WebDriverWait(self.driver, PATIENCE).until(
                     lambda driver: driver.execute_script("return window.notReloaded === undefined"))
                 self.settled(state)
-                in_the_tab = (self.save(), self.driver.execute_script("return location.hash"))
+                in_the_tab = (self.save(), self.settled_address())
                 self.driver.get("about:blank")
                 self.driver.get(page + then)
                 self.settled(state)
-                self.assertEqual(in_the_tab, (self.save(), self.driver.execute_script(
-                    "return location.hash")))
+                self.assertEqual(in_the_tab, (self.save(), self.settled_address()))
 
     def test_a_long_refused_seed_is_shortened_and_leaves_the_line_in_its_pane(self):
         self.set_size((1366, 900))

@@ -128,8 +128,8 @@ const CardGame = (function () {
       writeText(note, () => say(`The game waits for player ${player} to choose. You are looking back at an earlier line: "Last" or "Follow the game" returns to the question.`,
         `게임이 플레이어 ${player}의 선택을 기다립니다. 지금은 앞의 줄을 다시 보고 있습니다: "마지막"이나 "게임 따라가기"를 누르면 질문으로 돌아갑니다.`));
     } else {
-      writeText(note, () => say(`The game waits for player ${player} to choose: click a card of player ${player}'s hand, or type a position and press Enter. From the input field, ↓ goes to the hand's cards, ← → between them, Enter chooses, ↑ comes back.`,
-        `게임이 플레이어 ${player}의 선택을 기다립니다: 플레이어 ${player}의 손패에서 카드를 누르거나, 위치를 입력하고 Enter를 누르십시오. 입력 칸에서 ↓ 는 손패의 카드로, ← → 는 카드 사이로 가고, Enter 로 고르며, ↑ 로 돌아옵니다.`));
+      writeText(note, () => say(`The game waits for player ${player} to choose: click a card of player ${player}'s hand, or type a position and press Enter. In the input field, ↓ goes to the cards.`,
+        `게임이 플레이어 ${player}의 선택을 기다립니다: 플레이어 ${player}의 손패에서 카드를 누르거나, 위치를 입력하고 Enter를 누르십시오. 입력 칸에서 ↓ 를 누르면 카드로 갑니다.`));
     }
   }
   StepThrough.onShow(() => {
