@@ -25,21 +25,18 @@
     const box = explained(element).getBoundingClientRect();
     const width = document.documentElement.clientWidth;
     const height = document.documentElement.clientHeight;
-    tip.style.maxWidth = `${Math.min(18 * 16, width - 2 * gap)}px`;
+    // A few words a line, and never wider than the window.
+    tip.style.maxWidth = `${Math.min(288, width - 2 * gap)}px`;
     tip.style.left = "0px";
     tip.style.top = "0px";
     const size = tip.getBoundingClientRect();
     const below = box.bottom + gap;
     const above = box.top - gap - size.height;
-    const fitsBelow = below + size.height <= height - gap;
-    const fitsAbove = above >= gap;
-    const aboveFirst = element.closest("nav") !== null;
-    let top;
-    if (aboveFirst ? fitsAbove || !fitsBelow : !fitsBelow && fitsAbove) {
-      top = fitsAbove ? above : gap;
-    } else {
-      top = fitsBelow ? below : height - gap - size.height;
-    }
+    const fits = (top) => top >= gap && top + size.height <= height - gap;
+    const sides = element.closest("nav") ? [above, below] : [below, above];
+    // Where neither side has room, the tip stands at the window's edge on
+    // the side with more.
+    const top = sides.find(fits) ?? (box.top > height - box.bottom ? gap : height - gap - size.height);
     const left = Math.max(gap, Math.min(element.getBoundingClientRect().left, width - gap - size.width));
     tip.style.left = `${left}px`;
     tip.style.top = `${Math.max(gap, top)}px`;
