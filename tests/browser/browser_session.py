@@ -104,6 +104,13 @@ if (move.address) {
 }
 """
 
+# Keeps, in window.shownLines, every line the page shows, in the order shown.
+WATCH_SHOWN_LINES = """
+window.shownLines = [];
+new MutationObserver(() => {
+  window.shownLines.push(document.querySelector('#trace [aria-current="step"]').dataset.line);
+}).observe(document.getElementById("trace"), {subtree: true, attributeFilter: ["aria-current"]});"""
+
 
 def missing_tools():
     missing = [path for path in (CHROMIUM, CHROMEDRIVER) if not os.path.exists(path)]

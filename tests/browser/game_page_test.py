@@ -15,12 +15,11 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 import urllib.parse
 
-from browser_session import MARKER, NARROW, PATIENCE, BrowserTestCase, main
+from browser_session import MARKER, NARROW, PATIENCE, WATCH_SHOWN_LINES, BrowserTestCase, main
 from trace_model import POSITIONS, RESULT, TraceModel, prompt
 
 GAME, TRACE_TOOL, WEB_BUILD = sys.argv[1:4] if len(sys.argv) >= 4 else ("", "", "")
@@ -445,11 +444,7 @@ class PeopleTest(PlayTestCase):
         self.settled("waiting")
         self.by_id("input").send_keys("r")
         self.assertEqual(self.by_id("replay").get_attribute("data-replay"), "off", "R in the field is typed")
-        self.driver.execute_script("""
-            window.shownLines = [];
-            new MutationObserver(() => {
-              window.shownLines.push(document.querySelector('#trace [aria-current="step"]').dataset.line);
-            }).observe(document.getElementById("trace"), {subtree: true, attributeFilter: ["aria-current"]});""")
+        self.driver.execute_script(WATCH_SHOWN_LINES)
         Select(self.by_id("replay-pace")).select_by_value("30")
         self.by_id("replay").click()
         self.assertEqual(self.by_id("follow").get_attribute("aria-pressed"), "false")

@@ -12,7 +12,7 @@ import subprocess
 import sys
 import unittest
 
-from browser_session import NARROW, PATIENCE, WIDE, BrowserTestCase, main
+from browser_session import NARROW, PATIENCE, BrowserTestCase, main
 
 GAME, TRACE_TOOL, WEB_BUILD = sys.argv[1:4] if len(sys.argv) >= 4 else ("", "", "")
 GAME_PAGE = os.path.join(WEB_BUILD, "cardgame.html")

@@ -7,13 +7,12 @@ Usage: step_through_page_test.py GAME TRACE_TOOL [TEST_NAME ...]
 Skipped, with the marker CTest looks for, when Chromium, its driver or
 Selenium is missing; in CI (CI=true) that is a failure instead.
 """
-import json
 import os
 import subprocess
 import sys
 import unittest
 
-from browser_session import NARROW, PATIENCE, WIDE, BrowserTestCase, main
+from browser_session import NARROW, PATIENCE, WATCH_SHOWN_LINES, WIDE, BrowserTestCase, main
 from trace_model import TraceModel
 
 GAME, TRACE_TOOL = sys.argv[1:3] if len(sys.argv) >= 3 else ("", "")
@@ -525,20 +524,13 @@ class ReplayTest(PageTestCase):
     pausing where the game waited and, if asked, at every stage; any other
     key or click stops it."""
 
-    # Every line the page shows, in the order shown.
-    WATCH = """
-        window.shownLines = [];
-        new MutationObserver(() => {
-          window.shownLines.push(document.querySelector('#trace [aria-current="step"]').dataset.line);
-        }).observe(document.getElementById("trace"), {subtree: true, attributeFilter: ["aria-current"]});"""
-
     def start(self, name, pace, at_stages=False):
         from selenium.webdriver.support.ui import Select
         self.open(name, "#line=100")
         Select(self.by_id("replay-pace")).select_by_value(pace)
         if at_stages:
             self.by_id("replay-stages").click()
-        self.driver.execute_script(self.WATCH)
+        self.driver.execute_script(WATCH_SHOWN_LINES)
         self.press("r")
 
     def replay_state(self):

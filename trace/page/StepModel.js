@@ -328,6 +328,12 @@ const StepModel = (function () {
     }
   }
 
+  // Where the game waited for a player to choose: the positions offered,
+  // or offered again after rejected words.
+  function waitsForChoice(step) {
+    return step.k === "positions" || step.k === "rejections";
+  }
+
   // Where one part of the run begins.
   function isStage(step) {
     switch (step.k) {
@@ -349,5 +355,5 @@ const StepModel = (function () {
     }
   }
 
-  return {players, empty, apply, sentence, dialogueText, isStage};
+  return {players, empty, apply, sentence, dialogueText, waitsForChoice, isStage};
 }());

@@ -30,10 +30,8 @@
     button.textContent = labels[state]();
   }
 
-  const waitsHere = (step) => step.k === "positions" || step.k === "rejections";
-
   function isPause(step) {
-    return waitsHere(step) || (atStages.checked && StepModel.isStage(step));
+    return StepModel.waitsForChoice(step) || (atStages.checked && StepModel.isStage(step));
   }
 
   function tick() {

@@ -145,7 +145,7 @@ const CardGame = (function () {
   // The player the game asks: the one its last line is about.
   function playerAsked(steps) {
     const last = steps[steps.length - 1];
-    return last && (last.k === "positions" || last.k === "rejections") ? last.p : 0;
+    return last && StepModel.waitsForChoice(last) ? last.p : 0;
   }
 
   // The Korean lines as the browser's own decoder reads the bytes the game
