@@ -120,8 +120,11 @@ class PlayTestCase(BrowserTestCase):
         self.by_id("save").click()
         deadline = time.monotonic() + PATIENCE
         while time.monotonic() < deadline:
-            done = [name for name in os.listdir(self.downloads) if name.endswith(".txt")]
-            if done:
+            # Chromium holds the file's name with an empty file while it
+            # writes to a .crdownload beside it.
+            names = os.listdir(self.downloads)
+            done = [name for name in names if name.endswith(".txt")]
+            if done and not any(name.endswith(".crdownload") for name in names):
                 path = os.path.join(self.downloads, done[0])
                 with open(path, "rb") as saved:
                     trace = saved.read()
