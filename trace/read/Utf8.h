@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 // Well-formed UTF-8, as Unicode defines it: no overlong forms, no
@@ -7,4 +8,8 @@
 class Utf8 {
 public:
     static bool isValid(std::string_view text);
+
+    // The length in bytes of the well-formed sequence that begins at `at`;
+    // 0 where none does.
+    static std::size_t sequenceAt(std::string_view text, std::size_t at);
 };
