@@ -1,6 +1,6 @@
 // Reading a trace's lines: the longest line allowed, lines that cross the
-// read buffer's boundary, the line a failure is named at, and line numbers
-// past 32 bits.
+// read buffer's boundary, the line a failure is named at, line numbers past
+// 32 bits, and text as Windows saves it, behind a byte-order mark.
 #include "LineSource.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
+
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
@@ -18,6 +20,7 @@ struct Read {
     std::vector<LineSource::Status> statuses;
     std::vector<std::string> lines;
     std::int64_t lastLineNumber = 0;
+    SavedAs savedAs = SavedAs::kAsWritten;
 };
 
 // Reads until the end or the first failure.
@@ -30,6 +33,7 @@ Read readAll(const std::string& text, std::int64_t linesBefore = 0) {
         const LineSource::Status status = source.next(line);
         read.statuses.push_back(status);
         read.lastLineNumber = source.lineNumber();
+        read.savedAs = source.savedAs();
         if (status != LineSource::Status::kLine) {
             return read;
         }
@@ -101,6 +105,122 @@ TEST(LineSourceTest, CountsPastTwoToTheThirtyFirst) {
     constexpr std::int64_t kLinesBefore = (std::int64_t{1} << 31) - 1;
     const Read read = readAll("a\nb\nc\n", kLinesBefore);
     EXPECT_EQ(read.lastLineNumber, kLinesBefore + 3);
+}
+
+// UTF-8 text as UTF-16 with its mark, in either byte order, a unit at a
+// time: the test's own encoder, for letters of the Basic Multilingual Plane
+// and, as surrogate pairs, past it.
+std::string utf16(const std::u32string& text, bool littleEndian) {
+    std::string bytes = littleEndian ? "\xff\xfe" : "\xfe\xff";
+    const auto unit = [&bytes, littleEndian](char32_t value) {
+        const char high = static_cast<char>(value >> 8);
+        const char low = static_cast<char>(value & 0xff);
+        bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+    };
+    for (const char32_t letter : text) {
+        if (letter >= 0x10000) {
+            unit(0xd800 + ((letter - 0x10000) >> 10));
+            unit(0xdc00 + ((letter - 0x10000) & 0x3ff));
+        } else {
+            unit(letter);
+        }
+    }
+    return bytes;
+}
+
+struct MarkedCase {
+    const char* name;
+    std::string bytes;
+    SavedAs savedAs;
+    std::vector<std::string> lines;
+    LineSource::Status last = LineSource::Status::kEnd;
+};
+
+void PrintTo(const MarkedCase& value, std::ostream* os) {
+    *os << value.name;
+}
+
+const MarkedCase kMarkedCases[] = {
+    {"Utf8WithMark",
+     "\xef\xbb\xbfMemory Leak? 0\nCCard()\n",
+     SavedAs::kUtf8WithMark,
+     {"Memory Leak? 0", "CCard()"}},
+    {"Utf16LittleEndian",
+     utf16(U"Memory Leak? 0\r\n\ud50c\ub808\uc774\r\n", true),
+     SavedAs::kUtf16LeWithMark,
+     {"Memory Leak? 0", "\xed\x94\x8c\xeb\xa0\x88\xec\x9d\xb4"}},
+    {"Utf16BigEndian", utf16(U"a\nb\n", false), SavedAs::kUtf16BeWithMark, {"a", "b"}},
+    {"Utf16PastTheBasicPlane",
+     utf16(U"\U0001F0A1\n", true),
+     SavedAs::kUtf16LeWithMark,
+     {"\xf0\x9f\x82\xa1"}},
+    // A surrogate without its partner, and a last odd byte, are no letters.
+    {"Utf16LoneHighSurrogate",
+     utf16(U"a", true) + "\x3d\xd8" + utf16(U"b\n", true).substr(2),
+     SavedAs::kUtf16LeWithMark,
+     {"a\xef\xbf\xbd"
+      "b"}},
+    {"Utf16LoneLowSurrogate",
+     utf16(U"a", false) + std::string("\xdc\x00", 2) + utf16(U"\n", false).substr(2),
+     SavedAs::kUtf16BeWithMark,
+     {"a\xef\xbf\xbd"}},
+    {"Utf16HighSurrogateLast",
+     utf16(U"a\n", true) + "\x3d\xd8",
+     SavedAs::kUtf16LeWithMark,
+     {"a"},
+     LineSource::Status::kUnfinished},
+    {"Utf16OddByteLast",
+     utf16(U"a\n", true) + "b",
+     SavedAs::kUtf16LeWithMark,
+     {"a"},
+     LineSource::Status::kUnfinished},
+    {"Utf16NulIsANulByte",
+     utf16(std::u32string(U"a\0b\n", 4), true),
+     SavedAs::kUtf16LeWithMark,
+     {},
+     LineSource::Status::kNulByte},
+    {"MarkAlone", "\xff\xfe", SavedAs::kUtf16LeWithMark, {}},
+    // Without a mark, UTF-16 holds NUL bytes: no text, as before.
+    {"Utf16WithoutMark",
+     utf16(U"a\n", true).substr(2),
+     SavedAs::kAsWritten,
+     {},
+     LineSource::Status::kNulByte},
+    {"NotAMarkButText", "\xef\xbbx\n", SavedAs::kAsWritten, {"\xef\xbbx"}},
+};
+
+class MarkedTextTest : public testing::TestWithParam<MarkedCase> {};
+
+TEST_P(MarkedTextTest, ReadsTheTextItHolds) {
+    const MarkedCase& marked = GetParam();
+    const Read read = readAll(marked.bytes);
+    EXPECT_EQ(read.lines, marked.lines);
+    EXPECT_EQ(read.statuses.back(), marked.last);
+    EXPECT_EQ(read.savedAs, marked.savedAs);
+}
+
+INSTANTIATE_TEST_SUITE_P(, MarkedTextTest, testing::ValuesIn(kMarkedCases), CaseName());
+
+// Converted a buffer at a time: a surrogate pair split between two reads,
+// and a line longer than the longest after conversion, though not before.
+TEST(LineSourceTest, ConvertsUtf16AcrossTheReadBuffer) {
+    std::u32string text;
+    std::vector<std::string> lines;
+    while (text.size() * 2 < kBufferSize * 3) {
+        text += U"\uac00\uac00\uac00\U0001F0A1\n";
+        lines.emplace_back("\xea\xb0\x80\xea\xb0\x80\xea\xb0\x80\xf0\x9f\x82\xa1");
+    }
+    for (const std::size_t shift : {0, 1, 2, 3}) {
+        const std::u32string shifted = std::u32string(shift, U'x') + U"\n" + text;
+        std::vector<std::string> expected = {std::string(shift, 'x')};
+        expected.insert(expected.end(), lines.begin(), lines.end());
+        const Read read = readAll(utf16(shifted, true));
+        EXPECT_EQ(read.statuses.back(), LineSource::Status::kEnd) << shift;
+        EXPECT_EQ(read.lines, expected) << shift;
+    }
+    const std::u32string wide(LineSource::kLongestLine / 3 + 1, U'\uac00');
+    EXPECT_EQ(readAll(utf16(wide + U"\n", false)).statuses.back(),
+              LineSource::Status::kLineTooLong);
 }
 
 }  // namespace

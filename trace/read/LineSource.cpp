@@ -6,22 +6,138 @@
 
 #include "Translation.h"
 
+namespace {
+
+constexpr char32_t kReplacement = 0xfffd;
+
+bool startsWith(const char* bytes, std::size_t size, std::string_view mark) {
+    return size >= mark.size() && std::memcmp(bytes, mark.data(), mark.size()) == 0;
+}
+
+}  // namespace
+
 LineSource::LineSource(std::istream& in, std::int64_t linesBefore)
     : m_in(in), m_lineNumber(linesBefore) {}
 
-bool LineSource::refill() {
+std::size_t LineSource::readSome(char* into, std::size_t size) {
     if (!m_in.good()) {
-        return false;
+        m_inputEnded = true;
+        return 0;
     }
     errno = 0;
-    m_in.read(m_buffer, sizeof m_buffer);
+    m_in.read(into, static_cast<std::streamsize>(size));
     if (m_in.bad()) {
         m_reason = errno != 0 ? std::strerror(errno) : Translation::tr("read error");
-        return false;
+        m_inputEnded = true;
+        return 0;
     }
-    m_size = static_cast<std::size_t>(m_in.gcount());
+    const auto read = static_cast<std::size_t>(m_in.gcount());
+    m_inputEnded = read == 0;
+    return read;
+}
+
+bool LineSource::refill() {
+    if (m_savedAs == SavedAs::kUtf16LeWithMark || m_savedAs == SavedAs::kUtf16BeWithMark) {
+        return refillFromUtf16();
+    }
+    m_size = readSome(m_buffer, sizeof m_buffer);
     m_position = 0;
-    return m_size > 0;
+    if (!m_markRead) {
+        readMark();
+    }
+    return m_position < m_size;
+}
+
+void LineSource::readMark() {
+    m_markRead = true;
+    if (startsWith(m_buffer, m_size, "\xef\xbb\xbf")) {
+        m_savedAs = SavedAs::kUtf8WithMark;
+        m_position = 3;
+        return;
+    }
+    const bool littleEndian = startsWith(m_buffer, m_size, "\xff\xfe");
+    if (!littleEndian && !startsWith(m_buffer, m_size, "\xfe\xff")) {
+        return;
+    }
+    m_savedAs = littleEndian ? SavedAs::kUtf16LeWithMark : SavedAs::kUtf16BeWithMark;
+    m_utf16Size = m_size - 2;
+    std::memcpy(m_utf16, m_buffer + 2, m_utf16Size);
+    refillFromUtf16();
+}
+
+char32_t LineSource::utf16UnitAt(std::size_t at) const {
+    const auto first = static_cast<unsigned char>(m_utf16[at]);
+    const auto second = static_cast<unsigned char>(m_utf16[at + 1]);
+    return m_savedAs == SavedAs::kUtf16LeWithMark ? first | second << 8 : first << 8 | second;
+}
+
+void LineSource::appendUtf8(char32_t letter) {
+    auto* out = reinterpret_cast<unsigned char*>(m_buffer + m_size);
+    if (letter < 0x80) {
+        out[0] = static_cast<unsigned char>(letter);
+        m_size += 1;
+    } else if (letter < 0x800) {
+        out[0] = static_cast<unsigned char>(0xc0 | letter >> 6);
+        out[1] = static_cast<unsigned char>(0x80 | (letter & 0x3f));
+        m_size += 2;
+    } else if (letter < 0x10000) {
+        out[0] = static_cast<unsigned char>(0xe0 | letter >> 12);
+        out[1] = static_cast<unsigned char>(0x80 | (letter >> 6 & 0x3f));
+        out[2] = static_cast<unsigned char>(0x80 | (letter & 0x3f));
+        m_size += 3;
+    } else {
+        out[0] = static_cast<unsigned char>(0xf0 | letter >> 18);
+        out[1] = static_cast<unsigned char>(0x80 | (letter >> 12 & 0x3f));
+        out[2] = static_cast<unsigned char>(0x80 | (letter >> 6 & 0x3f));
+        out[3] = static_cast<unsigned char>(0x80 | (letter & 0x3f));
+        m_size += 4;
+    }
+}
+
+// Converts as much of the UTF-16 read as the buffer holds, reading more
+// where none is left. A surrogate without its partner, or a last odd byte,
+// becomes U+FFFD, which no line of a trace holds.
+bool LineSource::refillFromUtf16() {
+    m_size = 0;
+    m_position = 0;
+    constexpr std::size_t kLongestLetter = 4;
+    for (;;) {
+        std::size_t at = 0;
+        while (m_size + kLongestLetter <= sizeof m_buffer && m_utf16Size - at >= 2) {
+            char32_t letter = utf16UnitAt(at);
+            std::size_t used = 2;
+            if (letter >= 0xd800 && letter < 0xdc00) {
+                if (m_utf16Size - at < 4 && !m_inputEnded) {
+                    break;
+                }
+                const char32_t low = m_utf16Size - at >= 4 ? utf16UnitAt(at + 2) : 0;
+                if (low >= 0xdc00 && low < 0xe000) {
+                    letter = 0x10000 + ((letter - 0xd800) << 10) + (low - 0xdc00);
+                    used = 4;
+                } else {
+                    letter = kReplacement;
+                }
+            } else if (letter >= 0xdc00 && letter < 0xe000) {
+                letter = kReplacement;
+            }
+            appendUtf8(letter);
+            at += used;
+        }
+        std::memmove(m_utf16, m_utf16 + at, m_utf16Size - at);
+        m_utf16Size -= at;
+        if (m_size > 0) {
+            return true;
+        }
+        if (m_inputEnded) {
+            if (m_utf16Size == 1) {
+                m_utf16Size = 0;
+                appendUtf8(kReplacement);
+                return true;
+            }
+            return false;
+        }
+        m_utf16Size += readSome(m_utf16 + m_utf16Size, sizeof m_utf16 - m_utf16Size);
+    }
 }
 
 LineSource::Status LineSource::next(std::string& line) {

@@ -4,9 +4,14 @@
 #include <istream>
 #include <string>
 
+#include "TraceSummary.h"
+
 // Reads a saved trace a line at a time, in constant memory: lines end in LF
 // or in CRLF, the same way throughout, as the first line sets. Anything that
-// cannot be a line of text ends the reading with a reason.
+// cannot be a line of text ends the reading with a reason. A file that
+// begins with a byte-order mark, as Windows' editors and shells save text,
+// is read as the text it holds: UTF-8 after its mark, and UTF-16 converted
+// to UTF-8.
 class LineSource {
 public:
     // The longest line, without its line end.
@@ -32,9 +37,19 @@ public:
     [[nodiscard]] std::int64_t lineNumber() const { return m_lineNumber; }
     [[nodiscard]] bool endsInCrlf() const { return m_endsInCrlf; }
     [[nodiscard]] const std::string& reason() const { return m_reason; }
+    // Known once the first line has been asked for.
+    [[nodiscard]] SavedAs savedAs() const { return m_savedAs; }
 
 private:
     bool refill();
+    // Up to `size` bytes from the stream; 0 at its end, or when it failed,
+    // with the reason kept.
+    std::size_t readSome(char* into, std::size_t size);
+    // Reads the byte-order mark, if any, at the start of the buffer.
+    void readMark();
+    bool refillFromUtf16();
+    [[nodiscard]] char32_t utf16UnitAt(std::size_t at) const;
+    void appendUtf8(char32_t letter);
 
     std::istream& m_in;
     char m_buffer[1 << 16];
@@ -44,4 +59,10 @@ private:
     bool m_firstLine = true;
     bool m_endsInCrlf = false;
     std::string m_reason;
+    SavedAs m_savedAs = SavedAs::kAsWritten;
+    bool m_markRead = false;
+    // UTF-16 read but not yet converted to UTF-8 in the buffer.
+    char m_utf16[sizeof m_buffer];
+    std::size_t m_utf16Size = 0;
+    bool m_inputEnded = false;
 };
