@@ -344,17 +344,34 @@ const Corruption kCorruptions[] = {
          const std::string before = newTopOf(lines[push - 1]);
          lines[push] =
              "[10]:card->nodeNext : 0x123abc                m_top  : " + newTopOf(lines[push]);
+         return Broken{push + 1, "the old top is 0x123abc, but line " + std::to_string(push) +
+                                     ", push 9, put " + before + " on top"};
+     }},
+    {"NewTopChangedBeforeTheNextPush",
+     [](auto& lines) {
+         // Either line may be the changed one: both are named.
+         const std::size_t push = pushLine(lines, 2, 4);
+         const std::string before = newTopOf(lines[push]);
+         lines[push] = lines[push].substr(0, lines[push].rfind(' ') + 1) + "0x123abc";
+         return Broken{push + 2, "the old top is " + before + ", but line " +
+                                     std::to_string(push + 1) + ", push 4, put 0x123abc on top"};
+     }},
+    {"FirstPushOnAStackThatIsNotEmpty",
+     [](auto& lines) {
+         const std::size_t push = pushLine(lines, 1, 1);
+         lines[push].replace(lines[push].find(": 0 ") + 2, 1, "0x123abc");
          return Broken{push + 1,
-                       "the old top is 0x123abc, not the card pushed before (" + before + ")"};
+                       "the old top is 0x123abc, but the stack is empty before the first push: 0"};
      }},
     {"Player2ReusesAPointerOfPlayer1",
      [](auto& lines) {
          const std::string player1 = newTopOf(lines[pushLine(lines, 1, 1)]);
          const std::size_t push = pushLine(lines, 2, 1);
          replaceEverywhere(lines, newTopOf(lines[push]), player1);
-         return Broken{push + 1, "pointer " + player1 + " already names another card (O " +
+         return Broken{push + 1, "pointer " + player1 + " already names another card, O " +
                                      std::to_string(cellNumber(lines[listingRow(lines, 1, 1)], 0)) +
-                                     ")"};
+                                     ", put on top at line " +
+                                     std::to_string(pushLine(lines, 1, 1) + 1)};
      }},
     {"PointerWithALeadingZero",
      [](auto& lines) {
@@ -403,17 +420,38 @@ const Corruption kCorruptions[] = {
      [](auto& lines) {
          const std::size_t pop = lineStarting(lines, "m_top           : ");
          const std::string top = lines[pop].substr(18);
-         lines[pop] = "m_top           : " + newTopOf(lines[pushLine(lines, 1, 1)]);
-         return Broken{pop + 1, "expected \"m_top           : " + top +
-                                    "\", the top the chain left, found \"" + lines[pop] + "\""};
+         const std::string other = newTopOf(lines[pushLine(lines, 1, 1)]);
+         lines[pop] = "m_top           : " + other;
+         return Broken{pop + 1, "m_top is " + other + " here, but line " +
+                                    std::to_string(pushLine(lines, 1, 25) + 1) +
+                                    ", push 25, set it to " + top};
+     }},
+    {"LastPushNamesAnotherTop",
+     [](auto& lines) {
+         // The push line was changed, and the draw that reads it back says
+         // so, naming both.
+         const std::size_t push = pushLine(lines, 1, 25);
+         const std::string top = newTopOf(lines[push]);
+         lines[push] = lines[push].substr(0, lines[push].rfind(' ') + 1) + "0x123abc";
+         return Broken{push + 3, "m_top is " + top + " here, but line " + std::to_string(push + 1) +
+                                     ", push 25, set it to 0x123abc"};
      }},
     {"DrawNamesAnotherCardBelow",
      [](auto& lines) {
          const std::size_t pop = lineStarting(lines, "m_top->nodeNext : ");
          const std::string below = lines[pop].substr(18);
          lines[pop] = "m_top->nodeNext : 0";
+         return Broken{pop + 1, "m_top->nodeNext is 0 here, but line " +
+                                    std::to_string(pushLine(lines, 1, 25) + 1) +
+                                    ", push 25, set it to " + below};
+     }},
+    {"DrawLineThatIsNoPointerLine",
+     [](auto& lines) {
+         const std::size_t pop = lineStarting(lines, "m_top->nodeNext : ");
+         const std::string below = lines[pop].substr(18);
+         lines[pop] = "m_top->nodeNext: " + below;
          return Broken{pop + 1, "expected \"m_top->nodeNext : " + below +
-                                    "\", the card below the top, found \"m_top->nodeNext : 0\""};
+                                    "\", the card below the top, found \"" + lines[pop] + "\""};
      }},
     {"CopyLineDropped",
      [](auto& lines) {

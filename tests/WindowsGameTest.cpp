@@ -19,7 +19,6 @@
 #include "GameTranscript.h"
 #include "MissingTool.h"
 #include "ProgramRun.h"
-#include "SeedDeal.h"
 #include "TemporaryFolder.h"
 #include "TraceChecker.h"
 
@@ -177,8 +176,10 @@ TEST_P(WindowsGameTest, PlaysAsOnLinuxWithCrlfLineEnds) {
     const ProgramRun run = runGame(game.input, seedOf(game));
     EXPECT_TRUE(checkTranscript(run.out, game.play));
     std::istringstream trace(run.out);
-    const TraceVerdict verdict = TraceChecker().check(trace);
-    EXPECT_EQ(SeedDeal::match(verdict.summary, seedOf(game)).dealer, SeedDeal::Dealer::kWindows);
+    TraceChecker checker;
+    checker.expectDealOf(seedOf(game));
+    const TraceVerdict verdict = checker.check(trace);
+    EXPECT_EQ(verdict.summary.dealer, Dealer::kWindows);
     EXPECT_EQ(run.exitStatus, game.exitStatus);
     EXPECT_EQ(run.err, game.errorOutput);
 

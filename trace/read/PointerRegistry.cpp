@@ -6,8 +6,29 @@
 
 using Translation::tr;
 
+namespace {
+
+// "0x" and at most 16 lowercase hexadecimal digits, as misspelling allows.
+std::uint64_t addressOf(std::string_view pointer) {
+    std::uint64_t address = 0;
+    for (const char digit : pointer.substr(2)) {
+        address = address << 4 |
+                  static_cast<std::uint64_t>(digit <= '9' ? digit - '0' : digit - 'a' + 10);
+    }
+    return address;
+}
+
+}  // namespace
+
 std::optional<std::string> PointerRegistry::misspelling(std::string_view pointer) {
     if (pointer == "0" || pointer.substr(0, 2) != "0x") {
+        return std::nullopt;
+    }
+    // As the game writes them, which is nearly always, without a copy.
+    const std::string_view written = pointer.substr(2);
+    if (written.size() <= kMostDigits && written.front() != '0' &&
+        std::all_of(written.begin(), written.end(),
+                    [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); })) {
         return std::nullopt;
     }
     std::string digits(pointer.substr(2));
@@ -35,17 +56,33 @@ std::optional<std::string> PointerRegistry::misspelling(std::string_view pointer
                : tr("pointer {1} has uppercase digits; the game writes 0x{2}", {pointer, digits});
 }
 
-bool PointerRegistry::add(const std::string& pointer, const CardCell& card) {
-    return m_cards.emplace(pointer, card).second;
+std::optional<std::int64_t> PointerRegistry::add(const std::string& pointer, const CardCell& card,
+                                                 std::int64_t line) {
+    if (const Pushed* named = find(pointer)) {
+        return named->line;
+    }
+    m_cards.push_back({addressOf(pointer), card, line});
+    return std::nullopt;
+}
+
+const PointerRegistry::Pushed* PointerRegistry::find(std::string_view pointer) const {
+    if (misspelling(pointer) || pointer.substr(0, 2) != "0x") {
+        return nullptr;
+    }
+    const std::uint64_t address = addressOf(pointer);
+    const auto found =
+        std::find_if(m_cards.begin(), m_cards.end(),
+                     [address](const Pushed& pushed) { return pushed.address == address; });
+    return found == m_cards.end() ? nullptr : &*found;
 }
 
 std::optional<std::string> PointerRegistry::nameOf(const std::string& pointer) const {
     if (pointer == "0") {
         return tr("end of chain");
     }
-    const auto found = m_cards.find(pointer);
-    if (found == m_cards.end()) {
+    const Pushed* found = find(pointer);
+    if (found == nullptr) {
         return std::nullopt;
     }
-    return found->second.name();
+    return found->card.name();
 }

@@ -1,7 +1,5 @@
 #include "SeedDeal.h"
 
-#include <iterator>
-
 #include "GlibcRandom.h"
 #include "MsvcrtRandom.h"
 #include "Seed.h"
@@ -39,67 +37,73 @@ SeedDeal::Deal dealWith(Generator generator) {
     return deal;
 }
 
-// How many cards, player 1's then player 2's, the listings hold as the deal
-// has them before the first that differs.
-std::size_t agreeingCards(const TraceSummary& summary, const SeedDeal::Deal& deal) {
-    std::size_t agreeing = 0;
-    for (int p = 0; p < 2; ++p) {
-        const std::vector<CardCell>& listing = summary.players[p].listing;
-        for (std::size_t i = 0; i < deal[p].size(); ++i) {
-            if (i >= listing.size() || listing[i] != deal[p][i]) {
-                return agreeing;
-            }
-            ++agreeing;
-        }
-    }
-    return agreeing;
+int indexOf(Dealer dealer) {
+    return dealer == Dealer::kLinux ? 0 : 1;
+}
+
+Dealer dealerAt(int index) {
+    return index == 0 ? Dealer::kLinux : Dealer::kWindows;
 }
 
 }  // namespace
+
+SeedDeal::SeedDeal(std::uint64_t seed)
+    : m_seed(seed), m_deals{dealOf(seed, Dealer::kLinux), dealOf(seed, Dealer::kWindows)} {}
+
+void SeedDeal::begin(Dealer likely) {
+    m_likely = likely;
+    for (int d = 0; d < kDealers; ++d) {
+        m_possible[d] = true;
+        m_firstDifference[d].reset();
+    }
+}
 
 SeedDeal::Deal SeedDeal::dealOf(std::uint64_t seed, Dealer dealer) {
     const unsigned int value = Seed::forSrand(seed);
     return dealer == Dealer::kLinux ? dealWith(GlibcRandom(value)) : dealWith(MsvcrtRandom(value));
 }
 
-SeedDeal::Match SeedDeal::match(const TraceSummary& summary, std::uint64_t seed) {
-    const Deal linux = dealOf(seed, Dealer::kLinux);
-    const Deal windows = dealOf(seed, Dealer::kWindows);
-    const std::size_t linuxAgrees = agreeingCards(summary, linux);
-    const std::size_t windowsAgrees = agreeingCards(summary, windows);
-    constexpr std::size_t kWholeDeal = std::size(TraceTexts::kSetNumbers) * 2;
-    Match result;
-    if (linuxAgrees == kWholeDeal) {
-        result.dealer = Dealer::kLinux;
-        return result;
+std::optional<SeedDeal::Mismatch> SeedDeal::follow(int p, const std::vector<CardCell>& listing) {
+    const std::size_t position = listing.size() - 1;
+    bool anyAgrees = false;
+    for (int d = 0; d < kDealers; ++d) {
+        if (position == 0) {
+            m_firstDifference[d].reset();
+        }
+        if (!m_possible[d]) {
+            continue;
+        }
+        if (!m_firstDifference[d] && m_deals[d][p][position] != listing[position]) {
+            m_firstDifference[d] = position;
+        }
+        anyAgrees = anyAgrees || !m_firstDifference[d];
     }
-    if (windowsAgrees == kWholeDeal) {
-        result.dealer = Dealer::kWindows;
-        return result;
-    }
-    const bool nearerLinux = linuxAgrees >= windowsAgrees;
-    const Deal& nearer = nearerLinux ? linux : windows;
-    const std::size_t first = nearerLinux ? linuxAgrees : windowsAgrees;
-    const int p = static_cast<int>(first / TraceTexts::kSetSize);
-    const std::size_t card = first % TraceTexts::kSetSize;
-    const PlayerTrace& player = summary.players[p];
-    const std::string values[] = {
-        std::to_string(seed),     std::to_string(p + 1),
-        std::to_string(card + 1), card < player.listing.size() ? player.listing[card].name() : "",
-        nearer[p][card].name(),   dealtBy(nearerLinux ? Dealer::kLinux : Dealer::kWindows)};
-    if (card < player.listing.size()) {
-        result.message =
+    if (!anyAgrees) {
+        const int named = m_possible[indexOf(m_likely)] ? indexOf(m_likely) : 1 - indexOf(m_likely);
+        Mismatch mismatch;
+        mismatch.card = *m_firstDifference[named];
+        mismatch.message =
             tr("not the deal of seed {1}: player {2}'s card {3} is {4}, the deal has "
                "{5} ({6})",
-               {values[0], values[1], values[2], values[3], values[4], values[5]});
-        result.line = player.listingLines[card];
-    } else {
-        result.message =
-            tr("not the deal of seed {1}: player {2}'s card {3} is not listed, the "
-               "deal has {5} ({6})",
-               {values[0], values[1], values[2], values[3], values[4], values[5]});
+               {std::to_string(m_seed), std::to_string(p + 1), std::to_string(mismatch.card + 1),
+                listing[mismatch.card].name(), m_deals[named][p][mismatch.card].name(),
+                dealtBy(dealerAt(named))});
+        return mismatch;
     }
-    return result;
+    if (position + 1 == m_deals[0][p].size()) {
+        for (int d = 0; d < kDealers; ++d) {
+            m_possible[d] = m_possible[d] && !m_firstDifference[d];
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Dealer> SeedDeal::dealer() const {
+    if (m_possible[indexOf(m_likely)]) {
+        return m_likely;
+    }
+    const int other = 1 - indexOf(m_likely);
+    return m_possible[other] ? std::optional(dealerAt(other)) : std::nullopt;
 }
 
 std::string SeedDeal::dealtBy(Dealer dealer) {

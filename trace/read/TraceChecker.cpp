@@ -23,7 +23,7 @@ TraceVerdict TraceChecker::check(LineSource& source) {
         return verdict;
     }
     TraceLines lines(source, m_observer);
-    TraceWalk walk(lines, m_pointers, *texts);
+    TraceWalk walk(lines, m_pointers, *texts, m_deal ? &*m_deal : nullptr);
     try {
         walk.readGame(verdict.summary);
     } catch (const TraceBroken& broken) {
@@ -31,6 +31,7 @@ TraceVerdict TraceChecker::check(LineSource& source) {
         verdict.line = broken.line;
         verdict.message = broken.message;
     }
+    verdict.summary.savedAs = source.savedAs();
     return verdict;
 }
 

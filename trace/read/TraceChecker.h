@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
 
 #include "LineSource.h"
 #include "PointerRegistry.h"
+#include "SeedDeal.h"
 #include "TraceLines.h"
 #include "TraceSummary.h"
 
@@ -23,6 +25,9 @@ public:
     // far as the walk has read, so a trace is written in one pass, in
     // constant memory, instead of being read twice.
     void observeLines(TraceLines::Observer observer);
+    // Each trace checked from now on must also be the deal of `seed`: a
+    // listed card that is not is a broken rule at its line.
+    void expectDealOf(std::uint64_t seed) { m_deal.emplace(seed); }
 
     // Throws std::bad_alloc when memory runs out.
     TraceVerdict check(std::istream& in);
@@ -34,5 +39,6 @@ public:
 
 private:
     TraceLines::Observer m_observer;
+    std::optional<SeedDeal> m_deal;
     PointerRegistry m_pointers;
 };

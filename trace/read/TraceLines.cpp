@@ -39,11 +39,11 @@ TraceLines::TraceLines(LineSource& source, const Observer& observer)
     : m_source(source), m_observer(observer) {}
 
 const std::string* TraceLines::takeIfAny() {
-    if (m_pending) {
+    if (m_pending && m_observer) {
         passOn(m_line, m_step);
+        m_step = TraceStep{};
     }
     m_pending = false;
-    m_step = TraceStep{};
     switch (m_source.next(m_line)) {
         case LineSource::Status::kLine:
             m_pending = true;
@@ -86,7 +86,7 @@ bool TraceLines::expectOneOf(const std::string& expected, const std::string& alt
     if (m_line != expected && m_line != alternative) {
         fail(tr("expected {1}", {quoted()}) + found());
     }
-    m_step = step;
+    describe(step);
     return m_line != expected;
 }
 

@@ -48,11 +48,18 @@ public:
     // The same, where the line may also read `alternative`: true when it does.
     bool expectOneOf(const std::string& expected, const std::string& alternative,
                      const TraceStep& step);
-    // What the line taken last did, once it has been checked.
-    void describe(const TraceStep& step) { m_step = step; }
+    // What the line taken last did, once it has been checked; kept only for
+    // an observer.
+    void describe(const TraceStep& step) {
+        if (m_observer) {
+            m_step = step;
+        }
+    }
 
     // The number of the line taken last.
     [[nodiscard]] std::int64_t lineNumber() const { return m_source.lineNumber(); }
+    // Whether the trace's lines end in CRLF, as the Windows programs end them.
+    [[nodiscard]] bool endsInCrlf() const { return m_source.endsInCrlf(); }
 
     void holdBack();
     void letGo();

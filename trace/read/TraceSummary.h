@@ -19,6 +19,13 @@ struct CardCell {
     [[nodiscard]] std::string name() const;
 };
 
+// The program that deals a run as the C library of its system does.
+enum class Dealer { kLinux, kWindows };
+
+// How a file holds a trace's bytes: as the game wrote them, or as an editor
+// or a shell on Windows saved them, behind a byte-order mark.
+enum class SavedAs { kAsWritten, kUtf8WithMark, kUtf16LeWithMark, kUtf16BeWithMark };
+
 struct PlayerTrace {
     // The shuffled set, in the order the player listed and stacked it.
     std::vector<CardCell> listing;
@@ -26,6 +33,8 @@ struct PlayerTrace {
     std::vector<std::int64_t> listingLines;
     // Each card's pointer, in push order: pushed[i] names listing[i].
     std::vector<std::string> pushed;
+    // The line of each push, in push order.
+    std::vector<std::int64_t> pushLines;
     // The six cards drawn, hand slot 0 first.
     std::vector<CardCell> hand;
     // Words rejected before this player's choice.
@@ -39,6 +48,9 @@ struct TraceSummary {
     // 1 or 2 when the input ended before that player chose; 0 when decided.
     int endedBeforePlayer = 0;
     std::int64_t lineCount = 0;
+    // Where the listings were held against a seed's deal: who deals them so.
+    std::optional<Dealer> dealer;
+    SavedAs savedAs = SavedAs::kAsWritten;
 };
 
 struct TraceVerdict {

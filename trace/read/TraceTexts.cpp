@@ -1,5 +1,6 @@
 #include "TraceTexts.h"
 
+#include <array>
 #include <iterator>
 #include <optional>
 
@@ -39,9 +40,19 @@ std::optional<TraceTexts> converted(TraceTexts::Encoding encoding) {
 
 const char* const TraceTexts::kLabels[2] = {"[player 1]", "[player 2]"};
 
-std::string TraceTexts::setCardLine(int number, int type) {
-    return " Player card number : " + std::to_string(number) +
-           " / Player card type : " + std::to_string(type);
+// Made once: every trace holds 50 of them.
+const std::string& TraceTexts::setCardLine(int number, int type) {
+    static const auto lines = [] {
+        std::array<std::array<std::string, 2>, kHighestNumber> made;
+        for (int n = 1; n <= kHighestNumber; ++n) {
+            for (int t = 1; t <= 2; ++t) {
+                made[n - 1][t - 1] = " Player card number : " + std::to_string(n) +
+                                     " / Player card type : " + std::to_string(t);
+            }
+        }
+        return made;
+    }();
+    return lines[number - 1][type - 1];
 }
 
 const TraceTexts* TraceTexts::inCp949() {

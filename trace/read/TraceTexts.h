@@ -33,8 +33,9 @@ struct TraceTexts {
     static constexpr char kResultSeparator[] = " / ";
     static const char* const kLabels[2];
 
-    // " Player card number : 7 / Player card type : 2"
-    static std::string setCardLine(int number, int type);
+    // " Player card number : 7 / Player card type : 2", for a number of the
+    // set (1 to kHighestNumber) and a type of 1 or 2.
+    static const std::string& setCardLine(int number, int type);
 
     // The Korean texts in one encoding; index 0 is player 1's, index 1
     // player 2's.

@@ -33,22 +33,15 @@ std::string lineList(const std::vector<std::int64_t>& lines) {
     return lines.size() == 1 ? tr("line {1}", {list}) : tr("lines {1}", {list});
 }
 
-std::string notTheCardBefore(const std::string& oldTop, const std::string& expected) {
-    return tr("the old top is {1}, not the card pushed before ({2})", {oldTop, expected});
-}
-
-std::string alreadyNamed(const std::string& pointer, const std::string& card) {
-    return tr("pointer {1} already names another card ({2})", {pointer, card});
-}
-
 std::string times(int count) {
     return count == 1 ? tr("once") : tr("{1} times", {std::to_string(count)});
 }
 
 }  // namespace
 
-TraceWalk::TraceWalk(TraceLines& lines, PointerRegistry& pointers, const TraceTexts& cp949)
-    : m_lines(lines), m_pointers(pointers), m_cp949(cp949) {}
+TraceWalk::TraceWalk(TraceLines& lines, PointerRegistry& pointers, const TraceTexts& cp949,
+                     SeedDeal* deal)
+    : m_lines(lines), m_pointers(pointers), m_cp949(cp949), m_deal(deal) {}
 
 const TraceTexts& TraceWalk::korean() const {
     return m_encoding == Texts::Encoding::kUtf8 ? Texts::inUtf8() : m_cp949;
@@ -87,6 +80,9 @@ void TraceWalk::readGame(TraceSummary& summary) {
         readListing(summary.players[p], p);
         readStacking(summary.players[p], p);
         readDrawing(summary.players[p], p);
+    }
+    if (m_deal != nullptr) {
+        summary.dealer = m_deal->dealer();
     }
     for (int p = 0; p < 2; ++p) {
         readHand(summary.players[p], p);
@@ -148,6 +144,8 @@ void TraceWalk::readPlayerConstruction(int p) {
 void TraceWalk::readListing(PlayerTrace& player, int p) {
     const char mark = p == 0 ? 'O' : 'X';
     m_lines.expect(Texts::kListingHeading, step(Kind::kListingHeading, p + 1));
+    player.listing.reserve(Texts::kSetSize);
+    player.listingLines.reserve(Texts::kSetSize);
     m_lines.holdBack();
     m_lines.expect("", step(Kind::kBlank, p + 1));
     for (int first = 0; first < Texts::kSetSize; first += Texts::kCardsPerRow) {
@@ -161,10 +159,26 @@ void TraceWalk::readListing(PlayerTrace& player, int p) {
             }
             player.listing.push_back(cell);
             player.listingLines.push_back(m_lines.lineNumber());
+            followDeal(player, p);
         }
     }
     checkShuffleCounts(player.listingLines, player.listing);
     m_lines.letGo();
+}
+
+// With a seed, each card is held against the seed's deal as it is listed,
+// before any later rule: the program named where it differs is the one the
+// line ends point to, CRLF the Windows programs', LF the Linux program's.
+void TraceWalk::followDeal(const PlayerTrace& player, int p) {
+    if (m_deal == nullptr) {
+        return;
+    }
+    if (p == 0 && player.listing.size() == 1) {
+        m_deal->begin(m_lines.endsInCrlf() ? Dealer::kWindows : Dealer::kLinux);
+    }
+    if (const std::optional<SeedDeal::Mismatch> mismatch = m_deal->follow(p, player.listing)) {
+        m_lines.failAt(player.listingLines[mismatch->card], mismatch->message);
+    }
 }
 
 // A shuffle holds each number as often as the set does. A changed number
@@ -180,50 +194,64 @@ void TraceWalk::checkShuffleCounts(const std::vector<std::int64_t>& cellLines,
     for (const CardCell& cell : listing) {
         ++listed[cell.number];
     }
-    std::string surplus;
-    std::string shortfall;
-    std::vector<std::int64_t> surplusLines;
+    int surplus = 0;
+    int shortfall = 0;
     for (int number = 1; number <= Texts::kHighestNumber; ++number) {
-        const std::string counts =
-            tr("{1} {2} where the set has it {3}",
-               {std::to_string(number), times(listed[number]), times(inSet[number])});
-        if (listed[number] > inSet[number] && surplus.empty()) {
-            for (std::size_t i = 0; i < listing.size(); ++i) {
-                if (listing[i].number == number &&
-                    (surplusLines.empty() || surplusLines.back() != cellLines[i])) {
-                    surplusLines.push_back(cellLines[i]);
-                }
-            }
-            surplus = counts + " (" + lineList(surplusLines) + ")";
-        } else if (listed[number] < inSet[number] && shortfall.empty()) {
-            shortfall =
-                listed[number] == 0 ? tr("{1} not at all", {std::to_string(number)}) : counts;
+        if (listed[number] > inSet[number] && surplus == 0) {
+            surplus = number;
+        } else if (listed[number] < inSet[number] && shortfall == 0) {
+            shortfall = number;
         }
     }
-    if (!surplus.empty()) {
-        m_lines.failAt(surplusLines.front(),
-                       tr("the listing is not a shuffle of the card set: it holds {1}, and {2}",
-                          {surplus, shortfall}));
+    if (surplus == 0) {
+        return;
     }
+    // Phrased only now: most listings are shuffles.
+    const auto counts = [&listed, &inSet](int number) {
+        return tr("{1} {2} where the set has it {3}",
+                  {std::to_string(number), times(listed[number]), times(inSet[number])});
+    };
+    std::vector<std::int64_t> surplusLines;
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+        if (listing[i].number == surplus &&
+            (surplusLines.empty() || surplusLines.back() != cellLines[i])) {
+            surplusLines.push_back(cellLines[i]);
+        }
+    }
+    m_lines.failAt(surplusLines.front(),
+                   tr("the listing is not a shuffle of the card set: it holds {1}, and {2}",
+                      {counts(surplus) + " (" + lineList(surplusLines) + ")",
+                       listed[shortfall] == 0 ? tr("{1} not at all", {std::to_string(shortfall)})
+                                              : counts(shortfall)}));
 }
 
 // The push lines must form one chain, each card with a pointer of its own:
 // the n-th push puts the n-th listed card on top.
 void TraceWalk::readStacking(PlayerTrace& player, int p) {
     m_lines.expect("", step(Kind::kBlank, p + 1));
+    player.pushed.reserve(Texts::kSetSize);
+    player.pushLines.reserve(Texts::kSetSize);
     for (int n = 1; n <= Texts::kSetSize; ++n) {
         const auto [oldTop, newTop] = readPush(n);
-        const std::string expectedOldTop = n == 1 ? "0" : player.pushed.back();
-        if (oldTop != expectedOldTop) {
-            m_lines.fail(notTheCardBefore(oldTop, expectedOldTop));
+        if (n == 1 && oldTop != "0") {
+            m_lines.fail(tr("the old top is {1}, but the stack is empty before the first push: 0",
+                            {oldTop}));
+        }
+        if (n > 1 && oldTop != player.pushed.back()) {
+            m_lines.fail(tr("the old top is {1}, but line {2}, push {3}, put {4} on top",
+                            {oldTop, std::to_string(player.pushLines.back()), std::to_string(n - 1),
+                             player.pushed.back()}));
         }
         if (newTop == "0") {
             m_lines.fail(tr("the new top is 0, the null pointer, which no card can be at"));
         }
-        if (!m_pointers.add(newTop, player.listing[n - 1])) {
-            m_lines.fail(alreadyNamed(newTop, *m_pointers.nameOf(newTop)));
+        if (const std::optional<std::int64_t> named =
+                m_pointers.add(newTop, player.listing[n - 1], m_lines.lineNumber())) {
+            m_lines.fail(tr("pointer {1} already names another card, {2}, put on top at line {3}",
+                            {newTop, *m_pointers.nameOf(newTop), std::to_string(*named)}));
         }
         player.pushed.push_back(newTop);
+        player.pushLines.push_back(m_lines.lineNumber());
         TraceStep pushed = step(Kind::kPush, p + 1, n);
         pushed.card = player.listing[n - 1];
         pushed.pointer = newTop;
@@ -274,9 +302,12 @@ void TraceWalk::readDrawing(const PlayerTrace& player, int p) {
         draw.card = player.listing[top];
         draw.pointer = player.pushed[top];
         draw.below = player.pushed[top - 1];
-        expectPointerLine(Texts::kPopTop, draw.pointer, tr("the top the chain left"));
+        const std::int64_t pushedAt = player.pushLines[top];
+        expectPointerLine(Texts::kPopTop, draw.pointer, pushedAt, top + 1,
+                          [] { return tr("the top the chain left"); });
         m_lines.describe(draw);
-        expectPointerLine(Texts::kPopBelow, draw.below, tr("the card below the top"));
+        expectPointerLine(Texts::kPopBelow, draw.below, pushedAt, top + 1,
+                          [] { return tr("the card below the top"); });
         draw.kind = Kind::kDrawBelow;
         m_lines.describe(draw);
         draw.kind = Kind::kCopiedOut;
@@ -287,12 +318,17 @@ void TraceWalk::readDrawing(const PlayerTrace& player, int p) {
     m_lines.expect(Texts::kDrawn, step(Kind::kDrawsDone, p + 1));
 }
 
+// A pointer that contradicts the push that set it names that push's line
+// too: either of the two may be the one changed.
 void TraceWalk::expectPointerLine(const std::string& prefix, const std::string& pointer,
-                                  const std::string& meaning) {
-    const std::string expected = prefix + pointer;
-    const std::string& actual =
-        m_lines.take([&expected, &meaning] { return "\"" + expected + "\", " + meaning; });
-    if (actual == expected) {
+                                  std::int64_t pushedAt, int push, Meaning meaning) {
+    const auto what = [&prefix, &pointer, meaning] {
+        return "\"" + prefix + pointer + "\", " + meaning();
+    };
+    const std::string& actual = m_lines.take(what);
+    if (actual.size() == prefix.size() + pointer.size() &&
+        actual.compare(0, prefix.size(), prefix) == 0 &&
+        actual.compare(prefix.size(), std::string::npos, pointer) == 0) {
         return;
     }
     TextCursor cursor(actual);
@@ -301,9 +337,12 @@ void TraceWalk::expectPointerLine(const std::string& prefix, const std::string& 
             if (const std::optional<std::string> wrong = PointerRegistry::misspelling(*written)) {
                 m_lines.fail(*wrong);
             }
+            m_lines.fail(tr("{1} is {2} here, but line {3}, push {4}, set it to {5}",
+                            {prefix.substr(0, prefix.find(' ')), std::string(*written),
+                             std::to_string(pushedAt), std::to_string(push), pointer}));
         }
     }
-    m_lines.fail(tr("expected {1}", {"\"" + expected + "\", " + meaning}) + m_lines.found());
+    m_lines.fail(tr("expected {1}", {what()}) + m_lines.found());
 }
 
 void TraceWalk::readHand(PlayerTrace& player, int p) {
@@ -356,6 +395,7 @@ std::vector<CardCell> TraceWalk::cellRow(int count) {
     const auto what = [count] { return cellsWanted(count); };
     TextCursor cursor(m_lines.take(what));
     std::vector<CardCell> row;
+    row.reserve(static_cast<std::size_t>(count));
     while (static_cast<int>(row.size()) < count) {
         row.push_back(cell(cursor, count));
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PointerRegistry.h"
+#include "SeedDeal.h"
 #include "TextCursor.h"
 #include "TraceLines.h"
 #include "TraceSummary.h"
@@ -17,7 +18,9 @@
 // in UTF-8, the same in all of a trace.
 class TraceWalk {
 public:
-    TraceWalk(TraceLines& lines, PointerRegistry& pointers, const TraceTexts& cp949);
+    // With a seed's deal, the listings must be that deal.
+    TraceWalk(TraceLines& lines, PointerRegistry& pointers, const TraceTexts& cp949,
+              SeedDeal* deal);
 
     void readGame(TraceSummary& summary);
 
@@ -35,13 +38,17 @@ private:
     void readStartUp();
     void readPlayerConstruction(int p);
     void readListing(PlayerTrace& player, int p);
+    void followDeal(const PlayerTrace& player, int p);
     void checkShuffleCounts(const std::vector<std::int64_t>& cellLines,
                             const std::vector<CardCell>& listing);
     void readStacking(PlayerTrace& player, int p);
     std::pair<std::string, std::string> readPush(int n);
     void readDrawing(const PlayerTrace& player, int p);
+    // What a draw's pointer line names, phrased only for a line that breaks
+    // the rule.
+    using Meaning = const char* (*)();
     void expectPointerLine(const std::string& prefix, const std::string& pointer,
-                           const std::string& meaning);
+                           std::int64_t pushedAt, int push, Meaning meaning);
     void readHand(PlayerTrace& player, int p);
     const std::string* readChoice(PlayerTrace& player, int p);
     std::vector<CardCell> cellRow(int count);
@@ -53,4 +60,5 @@ private:
     PointerRegistry& m_pointers;
     const TraceTexts& m_cp949;
     std::optional<TraceTexts::Encoding> m_encoding;
+    SeedDeal* m_deal;
 };
