@@ -1,0 +1,54 @@
+// A file's name as the class report shows it: UTF-8 as it is, CP949
+// decoded, anything else and every control character escaped.
+#include "ShownName.h"
+
+#include <gtest/gtest.h>
+
+#include "CaseName.h"
+
+namespace {
+
+struct NameCase {
+    const char* name;
+    std::string bytes;
+    const char* shown;
+};
+
+void PrintTo(const NameCase& value, std::ostream* os) {
+    *os << value.name;
+}
+
+const NameCase kNameCases[] = {
+    {"Plain", "runs/ana.txt", "runs/ana.txt"},
+    {"WindowsFolder", "runs\\ana.txt", "runs\\ana.txt"},
+    {"KoreanInUtf8", "runs/\xea\xb9\x80\xeb\xaf\xbc\xec\xa7\x80.txt", "runs/김민지.txt"},
+    // 김민지 as a Korean Windows writes it into a zip.
+    {"KoreanInCp949", "runs/\xb1\xe8\xb9\xce\xc1\xf6.txt", "runs/김민지.txt"},
+    {"NeitherUtf8NorCp949", "\xff\xfe.txt", "\\xff\\xfe.txt"},
+    {"CutUtf8Sequence", "\xf0\x9f\x82.txt", "\\xf0\\x9f\\x82.txt"},
+    {"NewLine", "a\nb.txt", "a\\nb.txt"},
+    {"Tab", "a\tb.txt", "a\\tb.txt"},
+    {"CarriageReturn", "a\rb.txt", "a\\rb.txt"},
+    {"Escape", "\x1b[31mred.txt", "\\x1b[31mred.txt"},
+    {"Delete", "a\x7f.txt", "a\\x7f.txt"},
+    {"C1Control",
+     "a\xc2\x9b"
+     "31m.txt",
+     "a\\u009b31m.txt"},
+    {"NoBreakSpaceIsText",
+     "a\xc2\xa0"
+     "b.txt",
+     "a\xc2\xa0"
+     "b.txt"},
+    {"PastTheBasicPlane", "\xf0\x9f\x82\xa1.txt", "\xf0\x9f\x82\xa1.txt"},
+};
+
+class ShownNameTest : public testing::TestWithParam<NameCase> {};
+
+TEST_P(ShownNameTest, IsReadableAndSafe) {
+    EXPECT_EQ(ShownName::of(GetParam().bytes), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ShownNameTest, testing::ValuesIn(kNameCases), CaseName());
+
+}  // namespace

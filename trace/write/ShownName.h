@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// A file's name as a person can read it, whatever bytes it is made of:
+// UTF-8 as it is; a name that is no UTF-8 but is CP949, as a Korean
+// Windows writes names into a zip, decoded; any other byte, and every
+// control character, escaped ("\x1b", "\n"), so that no name can move a
+// terminal's cursor or split a row. The table, the CSV and the JSON show
+// the same spelling.
+class ShownName {
+public:
+    static std::string of(const std::string& name);
+};
