@@ -88,7 +88,7 @@ const Unusable kUnusable[] = {
      {"check", "/nonexistent/run.txt"},
      "",
      "cardgame-trace: cannot open /nonexistent/run.txt: No such file or directory\n"},
-    {"Directory", {"check", "/"}, "", "cardgame-trace: /: cannot read the trace: Is a directory\n"},
+    {"Directory", {"check", "/"}, "", "cardgame-trace: cannot open /: Is a directory\n"},
     {"NoCommand", {}, "", nullptr},
     {"UnknownCommand", {"draw"}, "", nullptr},
     {"TooManyArguments", {"text", "a", "b"}, "", nullptr},

@@ -1,6 +1,8 @@
 """cardgame-trace check as a teacher runs it on a class's traces: one verdict
 per file in the order given, the worst status, a seed's deal as the Linux
-or the Windows programs deal it, and the table, CSV and JSON it writes.
+or the Windows programs deal it, each edit named at the line edited, files
+as Windows saves them, and the table, CSV and JSON it writes, whatever the
+files' names.
 
 Usage: class_check_test.py CARDGAME CARDGAME_TRACE CASES_FOLDER [TEST...]
 """
@@ -61,6 +63,11 @@ class ClassFolder(unittest.TestCase):
             "broken.txt": run42.replace(b"success get six card\n", b"", 1),
             "empty.txt": b"",
             "ended.txt": play(42, "3\n"),
+            "seed43-blank-line.txt": play(43) + b"\n",
+            "bom.txt": b"\xef\xbb\xbf" + run42,
+            # As Windows PowerShell 5.1's > saves a Korean Windows run.
+            "powershell.txt": b"\xff\xfe" + open(WINDOWS_RUN, "rb").read().decode("cp949")
+            .encode("utf-16-le"),
         }
         for name, content in cases.items():
             with open(cls.path(name), "wb") as file:
@@ -90,7 +97,9 @@ class VerdictTest(ClassFolder):
         ("utf8.txt", "consistent"),
         ("swapped.txt", "consistent"),
         ("seed43.txt", "consistent"),
-        ("ended.txt", "consistent"),
+        ("bom.txt", "consistent"),
+        ("powershell.txt", "consistent"),
+        ("ended.txt", "unfinished"),
         ("broken.txt", "broken"),
         ("empty.txt", "not a trace"),
         ("missing.txt", "unreadable"),
@@ -108,13 +117,19 @@ class VerdictTest(ClassFolder):
         self.assertEqual(by_name["broken.txt"]["line"], str(self.broken_line))
         self.assertIn("success get six card", by_name["broken.txt"]["message"])
         self.assertEqual(by_name["missing.txt"]["message"], "cannot open: No such file or directory")
-        self.assertEqual(by_name["directory"]["message"], "cannot read the trace: Is a directory")
+        self.assertEqual(by_name["directory"]["message"], "cannot open: Is a directory")
         self.assertEqual(by_name["ended.txt"]["message"], "the input ended before player 2 chose")
         self.assertEqual(by_name["ended.txt"]["first_attacker"], "")
+        self.assertEqual([by_name[name]["saved_as"] for name in ("linux.txt", "bom.txt",
+                                                                 "powershell.txt")],
+                         ["", "utf-8-bom", "utf-16le-bom"])
 
     def test_the_worst_status_wins_whatever_the_order(self):
         for names, status in [
-            (["linux.txt", "windows.txt", "ended.txt"], 0),
+            (["linux.txt", "windows.txt", "powershell.txt"], 0),
+            (["linux.txt", "ended.txt"], 1),
+            (["ended.txt", "linux.txt"], 1),
+            (["ended.txt", "empty.txt"], 2),
             (["broken.txt", "linux.txt"], 1),
             (["linux.txt", "broken.txt"], 1),
             (["empty.txt", "broken.txt"], 2),
@@ -152,7 +167,7 @@ class VerdictTest(ClassFolder):
 class SeedTest(ClassFolder):
     def test_only_the_real_runs_of_the_seed_are_its_deal(self):
         result, rows = self.rows(["linux.txt", "windows.txt", "utf8.txt", "swapped.txt",
-                                  "seed43.txt", "ended.txt"], "--seed", "42")
+                                  "seed43.txt", "ended.txt", "powershell.txt"], "--seed", "42")
         self.assertEqual(result.returncode, 1)
         verdicts = {os.path.basename(row["file"]): (row["verdict"], row["dealt_by"])
                     for row in rows}
@@ -162,7 +177,8 @@ class SeedTest(ClassFolder):
             "utf8.txt": ("consistent", "linux"),
             "swapped.txt": ("broken", ""),
             "seed43.txt": ("broken", ""),
-            "ended.txt": ("consistent", "linux"),
+            "ended.txt": ("unfinished", "linux"),
+            "powershell.txt": ("consistent", "windows"),
         })
 
     def test_a_swapped_card_is_named_with_its_line(self):
@@ -176,32 +192,66 @@ class SeedTest(ClassFolder):
                          f"not the deal of seed 42: player 1's card 1 is {' '.join(first)}, "
                          f"the deal has {' '.join(second)} (as the Linux program deals it)")
 
-    def test_one_file_keeps_its_line_and_says_whose_deal(self):
+    def test_one_file_keeps_its_line_and_a_seed_makes_a_report(self):
         plain = check(self.path("linux.txt"))
         self.assertEqual(plain.returncode, 0)
         self.assertRegex(plain.stdout.decode(),
                          r"\Aconsistent: 257 lines; player 1 chose \d+, player 2 chose \d+; "
                          r"player [12] attacks first\n\Z")
-        windows = check(self.path("windows.txt")).stdout.decode()
-        seeded = check("--seed", "42", self.path("windows.txt"))
-        self.assertEqual(seeded.stdout.decode(), windows.replace(
-            "\n", "; the deal of seed 42, as the Windows programs deal it\n"))
-        wrong = check("--seed", "43", self.path("linux.txt"))
+        # One file with a seed is reported as several are: on standard
+        # output, with its name and verdict, so that a glob that matches one
+        # file still fills the teacher's report.
+        wrong = check("--seed", "43", "linux.txt", cwd=self.folder)
         self.assertEqual(wrong.returncode, 1)
-        self.assertEqual(wrong.stdout, b"")
-        self.assertRegex(wrong.stderr.decode(),
-                         r"\Acardgame-trace: .*linux.txt: line 1[12]\d: not the deal of seed 43: "
-                         r"player 1's card \d+ is O \d+, the deal has O \d+ "
-                         r"\(as the (Linux program|Windows programs) deal(s)? it\)\n\Z")
+        self.assertEqual(wrong.stderr, b"")
+        lines = wrong.stdout.decode().splitlines()
+        self.assertRegex(lines[0], r"^linux\.txt  broken +line 118: not the deal of seed 43: "
+                                   r"player 1's card \d+ is O \d+, the deal has O \d+ "
+                                   r"\(as the Linux program deals it\)$")
+        self.assertEqual(lines[1:], ["1 file: 0 consistent, 0 unfinished, 1 broken, "
+                                     "0 not a trace, 0 unreadable"])
+        for options in (["--seed", "42"], ["--format", "table"]):
+            with self.subTest(options=options):
+                one = check(*options, "windows.txt", cwd=self.folder)
+                self.assertEqual(one.returncode, 0, one.stderr)
+                self.assertTrue(one.stdout.decode().startswith("windows.txt  consistent  "))
+
+    def test_the_deal_is_named_where_it_is_listed_before_any_later_rule(self):
+        # A run of another seed, with an editor's empty line at its end: the
+        # wrong deal comes first, at its first listed card.
+        _, rows = self.rows(["seed43-blank-line.txt"], "--seed", "42")
+        self.assertEqual(rows[0]["line"], "118")
+        self.assertRegex(rows[0]["message"], r"^not the deal of seed 42: player 1's card 1 is ")
+        # Without a seed, the empty line is what is wrong.
+        _, rows = self.rows(["seed43-blank-line.txt"])
+        self.assertEqual(rows[0]["line"], "258")
+
+    def test_the_program_named_is_the_one_the_line_ends_point_to(self):
+        # A Windows run (CRLF) held against other seeds is told the Windows
+        # programs' deal; a Linux run (LF) the Linux program's, whichever
+        # deal it happens to share more cards with.
+        for seed in range(0, 12):
+            with self.subTest(seed=seed):
+                _, rows = self.rows(["windows.txt", "linux.txt"], "--seed", str(seed))
+                self.assertTrue(rows[0]["message"].endswith("(as the Windows programs deal it)"),
+                                rows[0]["message"])
+                if seed != 42:
+                    self.assertTrue(rows[1]["message"].endswith("(as the Linux program deals it)"),
+                                    rows[1]["message"])
+        # Line ends converted on the way (a zip, an editor) change no verdict.
+        converted = open(WINDOWS_RUN, "rb").read().replace(b"\r\n", b"\n")
+        result = check("--seed", "42", "--format", "csv", "-", stdin=converted)
+        self.assertEqual(next(csv.DictReader(io.StringIO(result.stdout.decode())))["dealt_by"],
+                         "windows")
 
     def test_every_seed_deals_its_own_run_and_no_neighbours(self):
         seeds = list(range(2, 42)) + [2**31 - 1, 2**31, 2**32 - 2, 2**64 - 2]
         for seed in seeds:
             trace = play(seed, "1 1\n")
             with self.subTest(seed=seed):
-                own = check("--seed", str(seed), stdin=trace)
+                own = check("--seed", str(seed), "--format", "csv", stdin=trace)
                 self.assertEqual(own.returncode, 0, own.stderr)
-                self.assertTrue(own.stdout.endswith(b"as the Linux program deals it\n"))
+                self.assertTrue(own.stdout.endswith(b",linux,\n"))
                 for neighbour in (seed - 1, seed + 1):
                     other = check("--seed", str(neighbour), stdin=trace)
                     self.assertEqual(other.returncode, 1, f"seed {neighbour}")
@@ -225,7 +275,8 @@ class FormatTest(ClassFolder):
                                        ["consistent", "broken", "not a trace", "unreadable"]):
             self.assertRegex(line, "^" + re.escape(name) + " +" + verdict + "  ")
         self.assertIn(f"line {self.broken_line}: ", lines[1])
-        self.assertEqual(lines[-1], "4 files: 1 consistent, 1 broken, 2 unreadable or not a trace")
+        self.assertEqual(lines[-1], "4 files: 1 consistent, 0 unfinished, 1 broken, 1 not a trace, "
+                                    "1 unreadable")
         # The verdicts stand in one column, and so do the messages.
         columns = r"^(.*?) +(consistent|broken|not a trace|unreadable) +"
         self.assertEqual(len({re.match(columns, line).start(2) for line in lines[:-1]}), 1)
@@ -235,7 +286,7 @@ class FormatTest(ClassFolder):
         result, rows = self.rows(self.NAMES, "--seed", "42")
         self.assertEqual(result.stdout.decode().splitlines()[0],
                          "file,verdict,line,message,player1_chose,player2_chose,"
-                         "first_attacker,dealt_by")
+                         "first_attacker,dealt_by,saved_as")
         self.assertEqual([row["file"] for row in rows], [self.path(name) for name in self.NAMES])
         self.assertEqual(rows[0]["dealt_by"], "linux")
 
@@ -251,8 +302,8 @@ class FormatTest(ClassFolder):
         self.assertEqual(json.loads(check("--format", "json", "-").stdout)[0]["verdict"],
                          "not a trace")
 
-    def test_names_that_need_escaping_come_back_as_they_were(self):
-        awkward = ['comma, "quoted".txt', "back\\slash\nnew line.txt", "탭\t한글.txt"]
+    def test_names_with_commas_and_quotes_come_back_as_they_were(self):
+        awkward = ['comma, "quoted".txt', "back\\slash.txt", "한글 이름.txt"]
         for name in awkward:
             shutil.copy(self.path("linux.txt"), self.path(name))
         try:
@@ -264,18 +315,120 @@ class FormatTest(ClassFolder):
             for name in awkward:
                 os.remove(self.path(name))
 
-    def test_a_name_that_is_no_utf8_keeps_the_json_valid(self):
-        name = os.fsencode(self.folder) + b"/\xff\xfe.txt"
-        shutil.copy(self.path("linux.txt"), name)
-        try:
-            result = subprocess.run([TRACE, "check", "--format", "json", name,
-                                     self.path("linux.txt")], capture_output=True, timeout=300)
-            objects = json.loads(result.stdout.decode("utf-8"))
-            # One replacement character for each byte that is no UTF-8.
-            self.assertTrue(objects[0]["file"].endswith("/\ufffd\ufffd.txt"), objects[0]["file"])
-        finally:
-            os.remove(name)
 
+class NameTest(ClassFolder):
+    """Names as a class's files really have them: in CP949 from a Korean
+    Windows zip, with a control character, or longer than the table's
+    column. Each is spelt the same in every format, and nothing of it
+    reaches a terminal raw."""
+
+    NAMES = {
+        "김민지.txt".encode("cp949"): "김민지.txt",
+        b"two\nlines.txt": "two\\nlines.txt",
+        b"\x1b[2J\x1b[31mred.txt": "\\x1b[2J\\x1b[31mred.txt",
+        b"\xff\xfe.txt": "\\xff\\xfe.txt",
+        ("학생-" * 8 + "final-version.txt").encode(): "학생-" * 8 + "final-version.txt",
+    }
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.names = os.path.join(cls.folder, "names")
+        os.mkdir(cls.names)
+        run = open(cls.path("linux.txt"), "rb").read()
+        for name in cls.NAMES:
+            with open(os.path.join(os.fsencode(cls.names), name), "wb") as file:
+                file.write(run)
+
+    def check_names(self, *options):
+        names = list(self.NAMES) + [b"linux.txt"]
+        shutil.copy(self.path("linux.txt"), os.path.join(self.names, "linux.txt"))
+        return subprocess.run([TRACE, "check", *options, *names], capture_output=True,
+                              timeout=300, cwd=self.names)
+
+    def test_csv_and_json_spell_every_name_alike(self):
+        rows = list(csv.DictReader(io.StringIO(self.check_names("--format", "csv")
+                                               .stdout.decode("utf-8"))))
+        objects = json.loads(self.check_names("--format", "json").stdout.decode("utf-8"))
+        expected = list(self.NAMES.values()) + ["linux.txt"]
+        self.assertEqual([row["file"] for row in rows], expected)
+        self.assertEqual([item["file"] for item in objects], expected)
+        self.assertEqual({row["verdict"] for row in rows}, {"consistent"})
+
+    def test_the_table_shows_no_control_character_and_keeps_its_columns(self):
+        table = self.check_names().stdout.decode("utf-8")
+        self.assertNotRegex(table, "[\x00-\x09\x0b-\x1f\x7f]")
+        lines = table.splitlines()
+        # One line per file and the count, and a line of its own for the
+        # name that is wider than the column.
+        self.assertEqual(len(lines), len(self.NAMES) + 1 + 1 + 1)
+        rows = [line for line in lines[:-1] if "  consistent  " in line]
+        self.assertEqual(len(rows), len(self.NAMES) + 1)
+        self.assertEqual(len({row.index("consistent") + wide_letters(row[:row.index("consistent")])
+                              for row in rows}), 1)
+        long_name = list(self.NAMES.values())[-1]
+        self.assertIn(long_name, lines)
+        self.assertTrue(lines[lines.index(long_name) + 1].startswith(" "))
+        self.assertIn("김민지.txt", table)
+
+
+def card_name(cell):
+    """"O 7" for the cell b"[ O /  7]"."""
+    mark, number = cell.decode().strip("[]").split("/")
+    return f"{mark.strip()} {int(number)}"
+
+
+def wide_letters(text):
+    """The Hangul letters of a text, which a terminal shows two columns wide."""
+    return sum(1 for letter in text if "\uac00" <= letter <= "\ud7a3")
+
+
+class EditTest(ClassFolder):
+    """A hand-in edited after the game wrote it, checked against the seed
+    that was set: each edit is named at the line that was edited."""
+
+    def setUp(self):
+        self.lines = open(self.path("linux.txt"), "rb").read().split(b"\n")
+        heading = self.lines.index(b"**********[CARD SHUFFLE]**********")
+        self.row = lambda n: heading + 1 + n  # 0-based index of listing row n
+
+    def verdict(self, *options):
+        result = check("--seed", "42", "--format", "csv", *options, "-",
+                       stdin=b"\n".join(self.lines))
+        return next(csv.DictReader(io.StringIO(result.stdout.decode())))
+
+    def test_two_cards_swapped_in_the_row_that_becomes_the_hand(self):
+        # Row 8 holds cards 22 to 24, which the draws put into the hand.
+        at = self.row(8)
+        cells = self.lines[at].split(b"\t")
+        self.assertNotEqual(cells[0], cells[1], "seed 42's row 8 begins with two different cards")
+        cells[0], cells[1] = cells[1], cells[0]
+        self.lines[at] = b"\t".join(cells)
+        row = self.verdict()
+        self.assertEqual((row["verdict"], row["line"]), ("broken", str(at + 1)))
+        self.assertEqual(row["message"], f"not the deal of seed 42: player 1's card 22 is "
+                                         f"{card_name(cells[0])}, the deal has "
+                                         f"{card_name(cells[1])} (as the Linux program deals it)")
+
+    def test_a_listed_card_changed(self):
+        at = self.row(9)
+        number = int(self.lines[at][6:8])
+        changed = number % 12 + 1
+        self.lines[at] = self.lines[at][:6] + f"{changed:2}".encode() + self.lines[at][8:]
+        row = self.verdict()
+        self.assertEqual((row["verdict"], row["line"]), ("broken", str(at + 1)))
+        self.assertEqual(row["message"], f"not the deal of seed 42: player 1's card 25 is "
+                                         f"O {changed}, the deal has O {number} "
+                                         f"(as the Linux program deals it)")
+
+    def test_a_changed_top_names_both_lines(self):
+        push = next(n for n, line in enumerate(self.lines) if line.startswith(b"[25]:"))
+        real = self.lines[push].rsplit(b" ", 1)[1].decode()
+        self.lines[push] = self.lines[push].rsplit(b" ", 1)[0] + b" 0x1234"
+        row = self.verdict()
+        self.assertEqual((row["verdict"], row["line"]), ("broken", str(push + 3)))
+        self.assertEqual(row["message"], f"m_top is {real} here, but line {push + 1}, push 25, "
+                                         f"set it to 0x1234")
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]] + sys.argv[4:])

@@ -1,8 +1,9 @@
 // cardgame-trace: reads back a saved trace of the card game.
 //   check [FILE...]  exit 0 when the trace keeps the game's rules, else 1 and
 //                 the first rule broken with its line number; of several
-//                 files, a verdict on each and the worst status; with
-//                 --seed N, each run must also be the deal of seed N
+//                 files, or with --seed or --format, a report with a
+//                 verdict on each and the worst status; with --seed N, each
+//                 run must also be the deal of seed N
 //   text [FILE]   the trace in UTF-8, each pointer followed by its card
 //   dot [FILE]    a Graphviz graph of both players' stacks
 //   html [FILE]   a web page that steps through the run
@@ -32,12 +33,15 @@
 #include "AnnotatedText.h"
 #include "CheckReport.h"
 #include "DescriptorOutput.h"
-#include "SeedDeal.h"
 #include "StackGraph.h"
 #include "StepPage.h"
 #include "TraceChecker.h"
 #include "TraceCommandLine.h"
+#include "TraceFile.h"
 #include "Translation.h"
+#ifdef _WIN32
+#include "WindowsArguments.h"
+#endif
 
 using Translation::tr;
 
@@ -51,7 +55,7 @@ constexpr int kUnusable = 2;
 constexpr char kStandardInput[] = "-";
 
 std::string shownName(const std::string& source) {
-    return source == kStandardInput ? tr("standard input") : source;
+    return CheckReport::tableName(source);
 }
 
 // Written without allocating: there may be no memory left for it.
@@ -68,24 +72,14 @@ void reportLostOutput(const DescriptorOutput& output) {
               << '\n';
 }
 
-std::string describe(const TraceSummary& summary) {
-    return tr("{1} lines; {2}", {std::to_string(summary.lineCount), CheckReport::outcome(summary)});
+// The message, and how the file was saved where it was not as written.
+std::string withHowSaved(const std::string& message, const TraceSummary& summary) {
+    const std::string howSaved = CheckReport::howSaved(summary.savedAs);
+    return howSaved.empty() ? message : message + "; " + howSaved;
 }
 
-// A run that keeps the rules must also be the seed's deal, when one is
-// given: a broken rule where it is not.
-std::optional<SeedDeal::Dealer> checkDeal(TraceVerdict& verdict,
-                                          std::optional<std::uint64_t> seed) {
-    if (!seed || verdict.status != TraceVerdict::Status::kConsistent) {
-        return std::nullopt;
-    }
-    SeedDeal::Match match = SeedDeal::match(verdict.summary, *seed);
-    if (!match.dealer) {
-        verdict.status = TraceVerdict::Status::kInconsistent;
-        verdict.line = match.line;
-        verdict.message = std::move(match.message);
-    }
-    return match.dealer;
+std::string describe(const TraceSummary& summary) {
+    return tr("{1} lines; {2}", {std::to_string(summary.lineCount), CheckReport::outcome(summary)});
 }
 
 // Lost output outweighs whatever the trace was found to be: the reading
@@ -100,8 +94,8 @@ int report(const TraceVerdict& verdict, const std::string& source, DescriptorOut
             return kConsistent;
         case TraceVerdict::Status::kInconsistent:
             std::cerr << "cardgame-trace: "
-                      << tr("{1}: line {2}: {3}",
-                            {shownName(source), std::to_string(verdict.line), verdict.message})
+                      << tr("{1}: line {2}: {3}", {shownName(source), std::to_string(verdict.line),
+                                                   withHowSaved(verdict.message, verdict.summary)})
                       << '\n';
             return kInconsistent;
         case TraceVerdict::Status::kNotATrace:
@@ -109,17 +103,16 @@ int report(const TraceVerdict& verdict, const std::string& source, DescriptorOut
         case TraceVerdict::Status::kStopped:
             break;
     }
+    const std::string message = withHowSaved(verdict.message, verdict.summary);
     std::cerr << "cardgame-trace: "
-              << (verdict.line > 0
-                      ? tr("{1}: line {2}: {3}",
-                           {shownName(source), std::to_string(verdict.line), verdict.message})
-                      : shownName(source) + ": " + verdict.message)
+              << (verdict.line > 0 ? tr("{1}: line {2}: {3}",
+                                        {shownName(source), std::to_string(verdict.line), message})
+                                   : shownName(source) + ": " + message)
               << '\n';
     return kUnusable;
 }
 
-int run(const std::string& command, std::istream& in, const std::string& source,
-        std::optional<std::uint64_t> seed) {
+int run(const std::string& command, std::istream& in, const std::string& source) {
     DescriptorOutput output(STDOUT_FILENO);
     std::ostream& out = output.stream();
     TraceChecker checker;
@@ -144,16 +137,11 @@ int run(const std::string& command, std::istream& in, const std::string& source,
         }
         return report(verdict, source, output);
     }
-    TraceVerdict verdict = checker.check(in);
-    const std::optional<SeedDeal::Dealer> dealer = checkDeal(verdict, seed);
+    const TraceVerdict verdict = checker.check(in);
     if (verdict.status == TraceVerdict::Status::kConsistent) {
         if (command == "check") {
-            out << tr("consistent: {1}", {describe(verdict.summary)});
-            if (dealer) {
-                out << tr("; the deal of seed {1}, {2}",
-                          {std::to_string(*seed), SeedDeal::dealtBy(*dealer)});
-            }
-            out << '\n';
+            out << tr("consistent: {1}", {withHowSaved(describe(verdict.summary), verdict.summary)})
+                << '\n';
         } else {
             StackGraph(verdict.summary).write(out);
         }
@@ -170,17 +158,14 @@ int answer(const std::string& text) {
 // Opens a file to read a trace from; nothing, with errno set, where it
 // cannot be opened.
 std::unique_ptr<std::ifstream> openTrace(const std::string& path) {
-    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
-    if (!*file) {
-        if (errno == ENOMEM) {
-            reportOutOfMemory();
-        }
-        return nullptr;
+    std::unique_ptr<std::ifstream> file = TraceFile::open(path);
+    if (!file && errno == ENOMEM) {
+        reportOutOfMemory();
     }
     return file;
 }
 
-CheckedFile checkFile(const std::string& name, std::optional<std::uint64_t> seed) {
+CheckedFile checkFile(const std::string& name, TraceChecker& checker) {
     CheckedFile checked;
     checked.name = name;
     std::unique_ptr<std::ifstream> file;
@@ -192,12 +177,15 @@ CheckedFile checkFile(const std::string& name, std::optional<std::uint64_t> seed
             return checked;
         }
     }
-    TraceChecker checker;
-    TraceVerdict verdict = checker.check(file ? *file : std::cin);
-    checked.dealer = checkDeal(verdict, seed);
+    const TraceVerdict verdict = checker.check(file ? *file : std::cin);
     checked.line = verdict.line;
+    checked.savedAs = verdict.summary.savedAs;
     switch (verdict.status) {
         case TraceVerdict::Status::kConsistent:
+            if (verdict.summary.endedBeforePlayer != 0) {
+                checked.verdict = CheckedFile::Verdict::kUnfinished;
+            }
+            checked.dealer = verdict.summary.dealer;
             checked.message = CheckReport::outcome(verdict.summary);
             checked.chosen[0] = verdict.summary.chosenNumbers[0];
             checked.chosen[1] = verdict.summary.chosenNumbers[1];
@@ -218,18 +206,20 @@ CheckedFile checkFile(const std::string& name, std::optional<std::uint64_t> seed
     return checked;
 }
 
-// check of several files, or in another format than the one line of old:
-// a verdict on each as it is read, so that a lost output stops the work.
+// check of several files, or with a seed or a format: a verdict on each as
+// it is read, so that a lost output stops the work.
 int checkFiles(const TraceCommandLine& commandLine) {
     DescriptorOutput output(STDOUT_FILENO);
-    std::size_t nameWidth = 0;
-    for (const std::string& name : commandLine.files()) {
-        nameWidth = std::max(nameWidth, CheckReport::widthOf(shownName(name)));
+    CheckReport report(output.stream(), commandLine.format(), commandLine.files(),
+                       commandLine.seed());
+    // One checker for every file: the seed's deals are made once.
+    TraceChecker checker;
+    if (commandLine.seed()) {
+        checker.expectDealOf(*commandLine.seed());
     }
-    CheckReport report(output.stream(), commandLine.format(), nameWidth, commandLine.seed());
     report.begin();
     for (const std::string& name : commandLine.files()) {
-        report.add(checkFile(name, commandLine.seed()));
+        report.add(checkFile(name, checker));
         if (output.error() != 0) {
             break;
         }
@@ -242,7 +232,7 @@ int checkFiles(const TraceCommandLine& commandLine) {
     return report.exitStatus();
 }
 
-int runCommandLine(int argc, char** argv) {
+int runCommandLine(int argc, const char* const* argv) {
     const TraceCommandLine commandLine(argc, argv);
     switch (commandLine.action()) {
         case TraceCommandLine::Action::kHelp:
@@ -258,21 +248,20 @@ int runCommandLine(int argc, char** argv) {
             break;
     }
     const std::string& command = commandLine.command();
-    if (command == "check" &&
-        (commandLine.files().size() > 1 || commandLine.format() != CheckReport::Format::kTable)) {
+    if (command == "check" && commandLine.wantsReport()) {
         return checkFiles(commandLine);
     }
     const std::string& path = commandLine.files().front();
     if (path == "-") {
-        return run(command, std::cin, kStandardInput, commandLine.seed());
+        return run(command, std::cin, kStandardInput);
     }
     const std::unique_ptr<std::ifstream> file = openTrace(path);
     if (!file) {
-        std::cerr << "cardgame-trace: " << tr("cannot open {1}: {2}", {path, std::strerror(errno)})
-                  << '\n';
+        std::cerr << "cardgame-trace: "
+                  << tr("cannot open {1}: {2}", {shownName(path), std::strerror(errno)}) << '\n';
         return kUnusable;
     }
-    return run(command, *file, path, commandLine.seed());
+    return run(command, *file, path);
 }
 
 }  // namespace
@@ -290,6 +279,16 @@ int main(int argc, char** argv) {
 #endif
     try {
         std::ios::sync_with_stdio(false);
+#ifdef _WIN32
+        const std::vector<std::string> arguments = WindowsArguments::read();
+        if (!arguments.empty()) {
+            std::vector<const char*> words;
+            for (const std::string& argument : arguments) {
+                words.push_back(argument.c_str());
+            }
+            return runCommandLine(static_cast<int>(words.size()), words.data());
+        }
+#endif
         return runCommandLine(argc, argv);
     } catch (const std::bad_alloc&) {
         reportOutOfMemory();

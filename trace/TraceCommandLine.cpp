@@ -16,8 +16,9 @@ const char* const TraceCommandLine::kHelp = Translation::translatable(
     "       cardgame-trace text|dot|html [FILE]\n"
     "Read back a trace that cardgame wrote.\n"
     "  check  exit 0 when the saved trace keeps the game's rules, else name the first\n"
-    "         rule broken and its line and exit 1. Given several files, one line per\n"
-    "         file and a count of each verdict, e.g. for a class's runs:\n"
+    "         rule broken and its line and exit 1. Given several files, --seed or\n"
+    "         --format, a report: one line per file and a count of each verdict,\n"
+    "         e.g. for a class's runs:\n"
     "         cardgame-trace check --seed 42 runs/*.txt\n"
     "    --seed N  each run must also be the deal of seed N, as the Linux program or\n"
     "              the Windows programs deal it (cardgame --seed N)\n"
@@ -31,11 +32,13 @@ const char* const TraceCommandLine::kHelp = Translation::translatable(
     "         drawing both stacks and hands as they change, e.g.\n"
     "         cardgame-trace html my-run.txt > my-run.html\n"
     "FILE is a trace the game wrote (its Korean texts in CP949 or UTF-8, LF or CRLF\n"
-    "line ends); standard input when it is missing or \"-\"; \"--\" ends the options.\n"
+    "line ends, or as Windows saves text: UTF-8 or UTF-16 after a byte-order mark);\n"
+    "standard input when it is missing or \"-\"; \"--\" ends the options.\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
-    "Exit status: 0 consistent, 1 a rule is broken, 2 no trace, unreadable input,\n"
-    "lost output, no memory or a wrong command line; of several files, the worst.\n");
+    "Exit status: 0 consistent, 1 a rule is broken (in a report, also a game left\n"
+    "unfinished), 2 no trace, unreadable input, lost output, no memory or a wrong\n"
+    "command line; of several files, the worst.\n");
 
 namespace {
 

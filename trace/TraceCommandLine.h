@@ -28,6 +28,9 @@ public:
     [[nodiscard]] std::optional<std::uint64_t> seed() const { return m_seed; }
     // With check: how the verdicts are written.
     [[nodiscard]] Format format() const { return m_format; }
+    // With check: a report, a row per file, rather than the one line of a
+    // single file: for several files, a seed or a format.
+    [[nodiscard]] bool wantsReport() const { return m_files.size() > 1 || m_seed || m_formatGiven; }
     // What is wrong, for a usage error: empty where the usage line says it.
     [[nodiscard]] const std::string& problem() const { return m_problem; }
 

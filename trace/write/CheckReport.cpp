@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <numeric>
 #include <utility>
 
+#include "ShownName.h"
 #include "Translation.h"
 #include "Utf8.h"
 
@@ -17,8 +19,9 @@ constexpr std::size_t kWidestColumn = 40;
 
 // As the CSV and JSON formats name them, the same in every language.
 const char* const kVerdictNames[] = {
-    Translation::translatable("consistent"), Translation::translatable("broken"),
-    Translation::translatable("not a trace"), Translation::translatable("unreadable")};
+    Translation::translatable("consistent"), Translation::translatable("unfinished"),
+    Translation::translatable("broken"), Translation::translatable("not a trace"),
+    Translation::translatable("unreadable")};
 
 const char* verdictName(CheckedFile::Verdict verdict) {
     return kVerdictNames[static_cast<int>(verdict)];
@@ -49,6 +52,20 @@ bool isWide(char32_t letter) {
 
 std::string padded(const std::string& text, std::size_t width, std::size_t textWidth) {
     return text + std::string(width > textWidth ? width - textWidth : 0, ' ');
+}
+
+const char* savedAsName(SavedAs savedAs) {
+    switch (savedAs) {
+        case SavedAs::kUtf8WithMark:
+            return "utf-8-bom";
+        case SavedAs::kUtf16LeWithMark:
+            return "utf-16le-bom";
+        case SavedAs::kUtf16BeWithMark:
+            return "utf-16be-bom";
+        case SavedAs::kAsWritten:
+            break;
+    }
+    return "";
 }
 
 // RFC 4180: a field holding a comma, a quote or a line end is quoted, its
@@ -106,13 +123,18 @@ std::string jsonNumber(const std::optional<std::int64_t>& value) {
 
 }  // namespace
 
-CheckReport::CheckReport(std::ostream& out, Format format, std::size_t nameWidth,
+CheckReport::CheckReport(std::ostream& out, Format format, const std::vector<std::string>& names,
                          std::optional<std::uint64_t> seed)
-    : m_out(out), m_format(format), m_nameWidth(std::min(nameWidth, kWidestColumn)), m_seed(seed) {}
+    : m_out(out), m_format(format), m_nameWidth(0), m_verdictWidth(widestVerdict()), m_seed(seed) {
+    for (const std::string& name : names) {
+        m_nameWidth = std::max(m_nameWidth, std::min(widthOf(tableName(name)), kWidestColumn));
+    }
+}
 
 void CheckReport::begin() {
     if (m_format == Format::kCsv) {
-        m_out << "file,verdict,line,message,player1_chose,player2_chose,first_attacker,dealt_by\n";
+        m_out << "file,verdict,line,message,player1_chose,player2_chose,first_attacker,dealt_by,"
+                 "saved_as\n";
     } else if (m_format == Format::kJson) {
         m_out << "[";
     }
@@ -136,15 +158,16 @@ void CheckReport::add(const CheckedFile& file) {
 void CheckReport::end() {
     const int files = filesAdded();
     if (m_format == Format::kTable) {
-        const std::string counts[] = {std::to_string(files), std::to_string(m_counts[0]),
-                                      std::to_string(m_counts[1]),
-                                      std::to_string(m_counts[2] + m_counts[3])};
-        m_out << (files == 1 ? tr("{1} file: {2} consistent, {3} broken, {4} unreadable or not "
-                                  "a trace",
-                                  {counts[0], counts[1], counts[2], counts[3]})
-                             : tr("{1} files: {2} consistent, {3} broken, {4} unreadable or not "
-                                  "a trace",
-                                  {counts[0], counts[1], counts[2], counts[3]}))
+        const auto count = [this](int verdict) { return std::to_string(m_counts[verdict]); };
+        const std::string total = std::to_string(files);
+        const std::string counts[] = {count(0), count(1), count(2), count(3), count(4)};
+        m_out << (files == 1
+                      ? tr("{1} file: {2} consistent, {3} unfinished, {4} broken, {5} not a "
+                           "trace, {6} unreadable",
+                           {total, counts[0], counts[1], counts[2], counts[3], counts[4]})
+                      : tr("{1} files: {2} consistent, {3} unfinished, {4} broken, {5} not a "
+                           "trace, {6} unreadable",
+                           {total, counts[0], counts[1], counts[2], counts[3], counts[4]}))
               << '\n';
     } else if (m_format == Format::kJson) {
         m_out << (files == 0 ? "]\n" : "\n]\n");
@@ -152,14 +175,18 @@ void CheckReport::end() {
 }
 
 int CheckReport::exitStatus() const {
-    if (m_counts[2] + m_counts[3] > 0) {
+    const auto count = [this](CheckedFile::Verdict verdict) {
+        return m_counts[static_cast<int>(verdict)];
+    };
+    if (count(CheckedFile::Verdict::kNotATrace) + count(CheckedFile::Verdict::kUnreadable) > 0) {
         return 2;
     }
-    return m_counts[1] > 0 ? 1 : 0;
+    return count(CheckedFile::Verdict::kBroken) + count(CheckedFile::Verdict::kUnfinished) > 0 ? 1
+                                                                                               : 0;
 }
 
 int CheckReport::filesAdded() const {
-    return m_counts[0] + m_counts[1] + m_counts[2] + m_counts[3];
+    return std::accumulate(std::begin(m_counts), std::end(m_counts), 0);
 }
 
 std::string CheckReport::outcome(const TraceSummary& summary) {
@@ -202,7 +229,28 @@ std::size_t CheckReport::widthOf(const std::string& name) {
     return width;
 }
 
-// The message, with the line it names, and the seed's dealer.
+std::string CheckReport::howSaved(SavedAs savedAs) {
+    switch (savedAs) {
+        case SavedAs::kUtf8WithMark:
+            return tr("saved as UTF-8 with a byte-order mark");
+        case SavedAs::kUtf16LeWithMark:
+            return tr(
+                "saved as UTF-16LE with a byte-order mark, as Windows PowerShell 5.1's > "
+                "saves it");
+        case SavedAs::kUtf16BeWithMark:
+            return tr("saved as UTF-16BE with a byte-order mark");
+        case SavedAs::kAsWritten:
+            break;
+    }
+    return "";
+}
+
+std::string CheckReport::tableName(const std::string& name) {
+    return name == "-" ? tr("standard input") : ShownName::of(name);
+}
+
+// The message, with the line it names, the seed's dealer and how the file
+// was saved.
 std::string CheckReport::described(const CheckedFile& file) const {
     std::string text = file.line > 0
                            ? tr("line {1}: {2}", {std::to_string(file.line), file.message})
@@ -211,25 +259,37 @@ std::string CheckReport::described(const CheckedFile& file) const {
         text += tr("; the deal of seed {1}, {2}",
                    {std::to_string(*m_seed), SeedDeal::dealtBy(*file.dealer)});
     }
+    if (file.savedAs != SavedAs::kAsWritten) {
+        text += "; " + howSaved(file.savedAs);
+    }
     return text;
 }
 
+// A name wider than the column stands on a line of its own, so that the
+// verdicts and messages keep their columns.
 void CheckReport::addRow(const CheckedFile& file) {
-    const std::string name = file.name == "-" ? tr("standard input") : file.name;
+    std::string name = tableName(file.name);
+    std::size_t nameWidth = widthOf(name);
+    if (nameWidth > m_nameWidth) {
+        m_out << name << '\n';
+        name.clear();
+        nameWidth = 0;
+    }
     const std::string verdict = tr(verdictName(file.verdict));
-    m_out << padded(name, m_nameWidth, widthOf(name)) << "  "
-          << padded(verdict, widestVerdict(), widthOf(verdict)) << "  " << described(file) << '\n';
+    m_out << padded(name, m_nameWidth, nameWidth) << "  "
+          << padded(verdict, m_verdictWidth, widthOf(verdict)) << "  " << described(file) << '\n';
 }
 
 void CheckReport::addCsv(const CheckedFile& file) {
     const auto number = [](const std::optional<int>& value) {
         return value ? std::to_string(*value) : std::string();
     };
-    m_out << csvField(file.name) << ',' << verdictName(file.verdict) << ','
+    m_out << csvField(ShownName::of(file.name)) << ',' << verdictName(file.verdict) << ','
           << (file.line > 0 ? std::to_string(file.line) : "") << ',' << csvField(file.message)
           << ',' << number(file.chosen[0]) << ',' << number(file.chosen[1]) << ','
           << (file.firstAttacker != 0 ? std::to_string(file.firstAttacker) : "") << ','
-          << (file.dealer ? dealerName(*file.dealer) : "") << '\n';
+          << (file.dealer ? dealerName(*file.dealer) : "") << ',' << savedAsName(file.savedAs)
+          << '\n';
 }
 
 void CheckReport::addJson(const CheckedFile& file) {
@@ -237,7 +297,7 @@ void CheckReport::addJson(const CheckedFile& file) {
         return jsonNumber(value ? std::optional<std::int64_t>(*value) : std::nullopt);
     };
     const bool first = filesAdded() == 0;
-    m_out << (first ? "\n" : ",\n") << "{\"file\": " << jsonString(file.name)
+    m_out << (first ? "\n" : ",\n") << "{\"file\": " << jsonString(ShownName::of(file.name))
           << ", \"verdict\": " << jsonString(verdictName(file.verdict))
           << ", \"line\": " << jsonNumber(file.line > 0 ? std::optional(file.line) : std::nullopt)
           << ", \"message\": " << jsonString(file.message)
@@ -245,5 +305,7 @@ void CheckReport::addJson(const CheckedFile& file) {
           << ", \"player2_chose\": " << number(file.chosen[1]) << ", \"first_attacker\": "
           << (file.firstAttacker != 0 ? std::to_string(file.firstAttacker) : "null")
           << ", \"dealt_by\": " << (file.dealer ? jsonString(dealerName(*file.dealer)) : "null")
+          << ", \"saved_as\": "
+          << (file.savedAs != SavedAs::kAsWritten ? jsonString(savedAsName(file.savedAs)) : "null")
           << "}";
 }

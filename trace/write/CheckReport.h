@@ -4,13 +4,16 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "SeedDeal.h"
 #include "TraceSummary.h"
 
 // The verdict on one file that check read.
 struct CheckedFile {
-    enum class Verdict { kConsistent, kBroken, kNotATrace, kUnreadable };
+    // A run that keeps the rules but ended where the game waited for a
+    // choice is unfinished.
+    enum class Verdict { kConsistent, kUnfinished, kBroken, kNotATrace, kUnreadable };
 
     std::string name;
     Verdict verdict = Verdict::kConsistent;
@@ -24,26 +27,28 @@ struct CheckedFile {
     int firstAttacker = 0;
     // With a seed: who deals the run that way.
     std::optional<SeedDeal::Dealer> dealer;
+    SavedAs savedAs = SavedAs::kAsWritten;
 };
 
-// Writes check's verdicts on several files as they come, one line or row
-// per file: a table for people, ending in how many of each verdict there
-// were; CSV with a header row, for a spreadsheet; or a JSON array of one
-// object per file, for a program.
+// Writes check's verdicts on files as they come, one line or row per file:
+// a table for people, ending in how many of each verdict there were; CSV
+// with a header row, for a spreadsheet; or a JSON array of one object per
+// file, for a program. Names are shown as ShownName spells them.
 class CheckReport {
 public:
     enum class Format { kTable, kCsv, kJson };
 
-    // `nameWidth` is the widest name in characters, for the table's column.
-    CheckReport(std::ostream& out, Format format, std::size_t nameWidth,
+    // `names` are the files' names in the order they will be added, for the
+    // width of the table's first column.
+    CheckReport(std::ostream& out, Format format, const std::vector<std::string>& names,
                 std::optional<std::uint64_t> seed);
 
     void begin();
     void add(const CheckedFile& file);
     void end();
 
-    // 0 when every file was consistent, 1 when one broke a rule, 2 when one
-    // was unreadable or no trace: the worst.
+    // 0 when every file was consistent, 1 when one broke a rule or was
+    // unfinished, 2 when one was unreadable or no trace: the worst.
     [[nodiscard]] int exitStatus() const;
 
     // "player 1 chose 9, player 2 chose 9; player 2 attacks first", or "the
@@ -54,6 +59,11 @@ public:
     static int firstAttacker(const TraceSummary& summary);
     // The width of a name in characters, as a terminal shows UTF-8.
     static std::size_t widthOf(const std::string& name);
+    // "saved as UTF-8 with a byte-order mark", or empty for a file as the
+    // game wrote it.
+    static std::string howSaved(SavedAs savedAs);
+    // The name in the table: "standard input" for "-".
+    static std::string tableName(const std::string& name);
 
 private:
     void addRow(const CheckedFile& file);
@@ -65,6 +75,7 @@ private:
     std::ostream& m_out;
     Format m_format;
     std::size_t m_nameWidth;
+    std::size_t m_verdictWidth;
     std::optional<std::uint64_t> m_seed;
-    int m_counts[4] = {0, 0, 0, 0};
+    int m_counts[5] = {0, 0, 0, 0, 0};
 };
