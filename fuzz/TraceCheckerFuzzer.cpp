@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the trace checker, with the text writer and the
 // step-through page watching every line it accepts, and draws the graph and
-// the page of whatever it finds consistent.
+// the page of whatever it finds consistent; then checks them again against
+// seed 42's deal, which only ever adds a broken rule.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -32,6 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ostringstream graph;
         StackGraph(verdict.summary).write(graph);
         page.write(graph, verdict.summary, "");
+    }
+    in.clear();
+    in.seekg(0);
+    TraceChecker seeded;
+    seeded.expectDealOf(42);
+    const TraceVerdict dealt = seeded.check(in);
+    const bool dealtConsistent = dealt.status == TraceVerdict::Status::kConsistent;
+    if ((dealtConsistent && (!consistent || !dealt.summary.dealer)) ||
+        (dealt.status != TraceVerdict::Status::kInconsistent && dealt.status != verdict.status)) {
+        __builtin_trap();
     }
     return 0;
 }
