@@ -125,7 +125,7 @@ std::string jsonNumber(const std::optional<std::int64_t>& value) {
 
 CheckReport::CheckReport(std::ostream& out, Format format, const std::vector<std::string>& names,
                          std::optional<std::uint64_t> seed)
-    : m_out(out), m_format(format), m_nameWidth(0), m_verdictWidth(widestVerdict()), m_seed(seed) {
+    : m_out(out), m_format(format), m_verdictWidth(widestVerdict()), m_seed(seed) {
     for (const std::string& name : names) {
         m_nameWidth = std::max(m_nameWidth, std::min(widthOf(tableName(name)), kWidestColumn));
     }

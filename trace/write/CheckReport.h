@@ -74,7 +74,7 @@ private:
 
     std::ostream& m_out;
     Format m_format;
-    std::size_t m_nameWidth;
+    std::size_t m_nameWidth = 0;
     std::size_t m_verdictWidth;
     std::optional<std::uint64_t> m_seed;
     int m_counts[5] = {0, 0, 0, 0, 0};
