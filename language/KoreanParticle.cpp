@@ -62,11 +62,23 @@ struct Particle {
     const char* both;
     const char* afterConsonant;
     const char* afterVowel;
+    // 로, not 으로, after ㄹ.
+    bool rieulAsVowel;
 };
 
+// In UTF-8, and in CP949, which is EUC-KR for these syllables: the code
+// page of a Korean Windows and of a ko_KR.EUC-KR locale.
 constexpr Particle kParticles[] = {
-    {"이(가)", "이", "가"}, {"은(는)", "은", "는"},   {"을(를)", "을", "를"},
-    {"과(와)", "과", "와"}, {"(으)로", "으로", "로"},
+    {"이(가)", "이", "가", false},
+    {"은(는)", "은", "는", false},
+    {"을(를)", "을", "를", false},
+    {"과(와)", "과", "와", false},
+    {"(으)로", "으로", "로", true},
+    {"\xc0\xcc(\xb0\xa1)", "\xc0\xcc", "\xb0\xa1", false},
+    {"\xc0\xba(\xb4\xc2)", "\xc0\xba", "\xb4\xc2", false},
+    {"\xc0\xbb(\xb8\xa6)", "\xc0\xbb", "\xb8\xa6", false},
+    {"\xb0\xfa(\xbf\xcd)", "\xb0\xfa", "\xbf\xcd", false},
+    {"(\xc0\xb8)\xb7\xce", "\xc0\xb8\xb7\xce", "\xb7\xce", true},
 };
 
 }  // namespace
@@ -84,8 +96,7 @@ std::size_t KoreanParticle::choose(std::string_view word, std::string_view after
         if (!ending) {
             return 0;
         }
-        const bool consonant =
-            ending->consonant && !(ending->rieul && both == std::string_view("(으)로"));
+        const bool consonant = ending->consonant && !(ending->rieul && particle.rieulAsVowel);
         out += closing;
         out += consonant ? particle.afterConsonant : particle.afterVowel;
         return closing.size() + both.size();

@@ -13,7 +13,8 @@ public:
     // Where `after` begins with a particle in both forms, after any closing
     // quotes and brackets, appends those and the form that follows `word`
     // to `out` and returns the bytes of `after` they stand for; else 0, and
-    // nothing is appended. UTF-8 only: text in any
-    // other encoding is left as it is.
+    // nothing is appended. The particles are found in UTF-8 and in CP949
+    // (EUC-KR), as a translation is written in either; a word is read by
+    // its digits and Latin letters, and by its Hangul in UTF-8.
     static std::size_t choose(std::string_view word, std::string_view after, std::string& out);
 };

@@ -47,6 +47,13 @@ const ParticleCase kParticleCases[] = {
     {"HangulWithAFinal", "한국", "은(는)", "은"},
     {"HangulWithoutAFinal", "포인터", "은(는)", "는"},
     {"HangulEndingInRieul", "파일", "(으)로", "로"},
+    // As a Korean Windows console and a ko_KR.EUC-KR locale get them.
+    {"Cp949SubjectAfterAVowel", "O 9", "\xc0\xcc(\xb0\xa1) ", "\xb0\xa1 "},
+    {"Cp949TopicAfterAConsonant", "25", "\xc0\xba(\xb4\xc2)", "\xb4\xc2"},
+    {"Cp949ObjectAfterAConsonant", "0x1230", "\xc0\xbb(\xb8\xa6)", "\xc0\xbb"},
+    {"Cp949AndAfterAVowel", "2", "\xb0\xfa(\xbf\xcd)", "\xbf\xcd"},
+    {"Cp949ToAfterRieul", "CRLF", "(\xc0\xb8)\xb7\xce", "\xb7\xce"},
+    {"Cp949ToAfterAConsonant", "\"Memory Leak? 0", "\"(\xc0\xb8)\xb7\xce", "\"\xc0\xb8\xb7\xce"},
 };
 
 class KoreanParticleTest : public testing::TestWithParam<ParticleCase> {};
