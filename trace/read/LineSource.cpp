@@ -60,8 +60,9 @@ void LineSource::readMark() {
         return;
     }
     m_savedAs = littleEndian ? SavedAs::kUtf16LeWithMark : SavedAs::kUtf16BeWithMark;
+    m_utf16.resize(sizeof m_buffer);
     m_utf16Size = m_size - 2;
-    std::memcpy(m_utf16, m_buffer + 2, m_utf16Size);
+    std::memcpy(m_utf16.data(), m_buffer + 2, m_utf16Size);
     refillFromUtf16();
 }
 
@@ -123,7 +124,7 @@ bool LineSource::refillFromUtf16() {
             appendUtf8(letter);
             at += used;
         }
-        std::memmove(m_utf16, m_utf16 + at, m_utf16Size - at);
+        std::memmove(m_utf16.data(), m_utf16.data() + at, m_utf16Size - at);
         m_utf16Size -= at;
         if (m_size > 0) {
             return true;
@@ -136,7 +137,7 @@ bool LineSource::refillFromUtf16() {
             }
             return false;
         }
-        m_utf16Size += readSome(m_utf16 + m_utf16Size, sizeof m_utf16 - m_utf16Size);
+        m_utf16Size += readSome(m_utf16.data() + m_utf16Size, m_utf16.size() - m_utf16Size);
     }
 }
 

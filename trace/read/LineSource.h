@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <vector>
 
 #include "TraceSummary.h"
 
@@ -61,8 +62,10 @@ private:
     std::string m_reason;
     SavedAs m_savedAs = SavedAs::kAsWritten;
     bool m_markRead = false;
-    // UTF-16 read but not yet converted to UTF-8 in the buffer.
-    char m_utf16[sizeof m_buffer];
+    // UTF-16 read but not yet converted to UTF-8 in the buffer; on the heap,
+    // and only once a UTF-16 mark is read, so that a source on the stack
+    // stays as small as the buffer.
+    std::vector<char> m_utf16;
     std::size_t m_utf16Size = 0;
     bool m_inputEnded = false;
 };
