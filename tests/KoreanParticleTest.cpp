@@ -47,6 +47,9 @@ const ParticleCase kParticleCases[] = {
     {"HangulWithAFinal", "한국", "은(는)", "은"},
     {"HangulWithoutAFinal", "포인터", "은(는)", "는"},
     {"HangulEndingInRieul", "파일", "(으)로", "로"},
+    // The first and the last Hangul syllables.
+    {"FirstSyllable", "가", "이(가)", "가"},
+    {"LastSyllable", "힣", "이(가)", "이"},
     // As a Korean Windows console and a ko_KR.EUC-KR locale get them.
     {"Cp949SubjectAfterAVowel", "O 9", "\xc0\xcc(\xb0\xa1) ", "\xb0\xa1 "},
     {"Cp949TopicAfterAConsonant", "25", "\xc0\xba(\xb4\xc2)", "\xb4\xc2"},

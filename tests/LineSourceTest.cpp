@@ -154,6 +154,13 @@ const MarkedCase kMarkedCases[] = {
      utf16(U"\U0001F0A1\n", true),
      SavedAs::kUtf16LeWithMark,
      {"\xf0\x9f\x82\xa1"}},
+    // Each edge of a UTF-8 length, and of the surrogates: U+007F, U+0080,
+    // U+07FF, U+0800, U+D7FF, U+E000, U+FFFF, U+10000 and U+10FFFF.
+    {"Utf16AtEveryEdge",
+     utf16(U"\u007f\u0080\u07ff\u0800\ud7ff\ue000\uffff\U00010000\U0010FFFF\n", false),
+     SavedAs::kUtf16BeWithMark,
+     {"\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf\xf0\x90\x80\x80"
+      "\xf4\x8f\xbf\xbf"}},
     // A surrogate without its partner, and a last odd byte, are no letters.
     {"Utf16LoneHighSurrogate",
      utf16(U"a", true) + "\x3d\xd8" + utf16(U"b\n", true).substr(2),

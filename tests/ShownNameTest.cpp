@@ -30,6 +30,7 @@ const NameCase kNameCases[] = {
     {"Tab", "a\tb.txt", "a\\tb.txt"},
     {"CarriageReturn", "a\rb.txt", "a\\rb.txt"},
     {"Escape", "\x1b[31mred.txt", "\\x1b[31mred.txt"},
+    {"LastControlAndSpace", "a\x1f b.txt", "a\\x1f b.txt"},
     {"Delete", "a\x7f.txt", "a\\x7f.txt"},
     {"C1Control",
      "a\xc2\x9b"
