@@ -372,10 +372,18 @@ const StepThrough = (function () {
   // anew.
   let takenByThePage = () => false;
   window.addEventListener("hashchange", () => {
-    if (steps.length > 0 && !takenByThePage()) {
-      byUser(go)(indexInAddress());
-      showAddress();
+    if (steps.length === 0) {
+      return;
     }
+    if (takenByThePage()) {
+      // The page opens anew: a rewrite still waiting would put the old
+      // deal's line back into the address before it does.
+      window.clearTimeout(addressTimer);
+      addressTimer = 0;
+      return;
+    }
+    byUser(go)(indexInAddress());
+    showAddress();
   });
 
   // In another language every sentence and line note is written anew, and
