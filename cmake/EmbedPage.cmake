@@ -47,12 +47,7 @@ function(hex_to_base64 hex result)
     set(${result} "${encoded}" PARENT_SCOPE)
 endfunction()
 
-# A C++ string literal of `text`, every byte escaped.
-function(cxx_literal text result)
-    string(HEX "${text}" hex)
-    string(REGEX REPLACE "(..)" "\\\\x\\1" escaped "${hex}")
-    set(${result} "\"${escaped}\"" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/CxxLiteral.cmake)
 
 # The files of a comma-separated list, joined.
 function(read_joined list result)

@@ -32,6 +32,7 @@
 
 #include "AnnotatedText.h"
 #include "CheckReport.h"
+#include "CodeText.h"
 #include "DescriptorOutput.h"
 #include "StackGraph.h"
 #include "StepPage.h"
@@ -112,14 +113,22 @@ int report(const TraceVerdict& verdict, const std::string& source, DescriptorOut
     return kUnusable;
 }
 
-int run(const std::string& command, std::istream& in, const std::string& source) {
+int run(const TraceCommandLine& commandLine, std::istream& in, const std::string& source) {
+    const std::string& command = commandLine.command();
     DescriptorOutput output(STDOUT_FILENO);
     std::ostream& out = output.stream();
     TraceChecker checker;
     if (command == "text") {
         AnnotatedText text(checker, out);
-        checker.observeLines([&text, &output](const std::string& line, const TraceStep&) {
+        std::optional<CodeText> code;
+        if (commandLine.wantsCode()) {
+            code.emplace(out);
+        }
+        checker.observeLines([&text, &code, &output](const std::string& line, const TraceStep& step) {
             text.write(line);
+            if (code) {
+                code->write(step);
+            }
             return output.error() == 0;
         });
         return report(checker.check(in), source, output);
@@ -253,7 +262,7 @@ int runCommandLine(int argc, const char* const* argv) {
     }
     const std::string& path = commandLine.files().front();
     if (path == "-") {
-        return run(command, std::cin, kStandardInput);
+        return run(commandLine, std::cin, kStandardInput);
     }
     const std::unique_ptr<std::ifstream> file = openTrace(path);
     if (!file) {
@@ -261,7 +270,7 @@ int runCommandLine(int argc, const char* const* argv) {
                   << tr("cannot open {1}: {2}", {shownName(path), std::strerror(errno)}) << '\n';
         return kUnusable;
     }
-    return run(command, *file, path);
+    return run(commandLine, *file, path);
 }
 
 }  // namespace

@@ -9,11 +9,12 @@ using Translation::tr;
 
 const char* const TraceCommandLine::kUsage = Translation::translatable(
     "usage: cardgame-trace check [--seed N] [--format table|csv|json] [FILE...] | "
-    "text|dot|html [FILE]");
+    "text [--code] [FILE] | dot|html [FILE]");
 
 const char* const TraceCommandLine::kHelp = Translation::translatable(
     "usage: cardgame-trace check [--seed N] [--format table|csv|json] [FILE...]\n"
-    "       cardgame-trace text|dot|html [FILE]\n"
+    "       cardgame-trace text [--code] [FILE]\n"
+    "       cardgame-trace dot|html [FILE]\n"
     "Read back a trace that cardgame wrote.\n"
     "  check  exit 0 when the saved trace keeps the game's rules, else name the first\n"
     "         rule broken and its line and exit 1. Given several files, --seed or\n"
@@ -26,6 +27,9 @@ const char* const TraceCommandLine::kHelp = Translation::translatable(
     "              the verdicts as a table for people (the default), as CSV for a\n"
     "              spreadsheet, or as a JSON array of one object per file\n"
     "  text   the trace in UTF-8, each pointer followed by the card it names\n"
+    "    --code    each line followed by where the game's code wrote it: the calls\n"
+    "              that led to the statement, innermost first, as file:line and\n"
+    "              function, and the statements that ran before it unprinted\n"
     "  dot    a Graphviz graph of both players' stacks, e.g.\n"
     "         cardgame-trace dot my-run.txt | dot -Tsvg > my-stacks.svg\n"
     "  html   one self-contained web page that steps through the run line by line,\n"
@@ -63,6 +67,8 @@ TraceCommandLine::TraceCommandLine(int argc, const char* const* argv) {
             help = true;
         } else if (argument == "--version") {
             version = true;
+        } else if (argument == "--code") {
+            m_code = true;
         } else if (!takeOption(argument, argc, argv, i)) {
             fail("");
         }
@@ -81,6 +87,8 @@ TraceCommandLine::TraceCommandLine(int argc, const char* const* argv) {
         fail("");
     } else if (!checking && (m_seed || m_formatGiven)) {
         fail(tr("--seed and --format go with check"));
+    } else if (m_code && m_command != "text") {
+        fail(tr("--code goes with text"));
     } else if (std::count(m_files.begin(), m_files.end(), "-") > 1) {
         fail(tr("standard input (\"-\") can be read only once"));
     } else if (help || version) {

@@ -31,6 +31,8 @@ public:
     // With check: a report, a row per file, rather than the one line of a
     // single file: for several files, a seed or a format.
     [[nodiscard]] bool wantsReport() const { return m_files.size() > 1 || m_seed || m_formatGiven; }
+    // With text: each line followed by where the game's code wrote it.
+    [[nodiscard]] bool wantsCode() const { return m_code; }
     // What is wrong, for a usage error: empty where the usage line says it.
     [[nodiscard]] const std::string& problem() const { return m_problem; }
 
@@ -47,5 +49,6 @@ private:
     std::optional<std::uint64_t> m_seed;
     Format m_format = Format::kTable;
     bool m_formatGiven = false;
+    bool m_code = false;
     std::string m_problem;
 };

@@ -1,7 +1,8 @@
 // The trace reader's walk, called by the page that plays the game: the
 // steps of what the game has printed so far, as the step-through view reads
 // them. The page calls it whenever the game waits for input and once the
-// game has ended.
+// game has ended. It also gives the game's code and where each line of the
+// trace is written, once, for the page's code pane.
 
 #include <emscripten/emscripten.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "AnnotatedText.h"
+#include "CodeJson.h"
 #include "StepList.h"
 #include "TraceChecker.h"
 
@@ -39,4 +41,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cardgame_walk(const char* output, in
              ",\"message\":" + StepList::quoted(verdict.message) +
              ",\"steps\":" + steps.json(verdict.summary) + "}";
     return answer.c_str();
+}
+
+// The game's code and where each line of its trace is written, for the
+// page's code pane: made once, valid for the page's life.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cardgame_code() {
+    static const std::string code = CodeJson::of(CodeMap::game());
+    return code.c_str();
 }

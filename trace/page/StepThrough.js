@@ -184,7 +184,7 @@ const StepThrough = (function () {
   // burst of moves lays the page out once.
   const margin = 4;
   function keepInSight(element, behavior = "auto") {
-    const pane = element.closest(".trace, .state, .dialogue");
+    const pane = element.closest(".trace, .state, .dialogue, .code-view");
     if (!pane || !element.isConnected) {
       return;
     }
@@ -216,6 +216,13 @@ const StepThrough = (function () {
     }
   }
 
+  // Also brought into sight with the step shown: the one element of each
+  // pane outside this script's own that follows the step.
+  function keepInSightSoon(element) {
+    const pane = element.closest(".code-view");
+    scrollIntoViewSoon(toScroll.filter((other) => other.closest(".code-view") !== pane).concat([element]));
+  }
+
   // Brought into sight smoothly, after the step shown has been scrolled to.
   function bringIntoSight(element) {
     window.requestAnimationFrame(() => window.requestAnimationFrame(() => keepInSight(element, "smooth")));
@@ -226,7 +233,7 @@ const StepThrough = (function () {
   window.addEventListener("resize", () => scrollIntoViewSoon(toScroll));
   if (window.ResizeObserver) {
     const resized = new ResizeObserver(() => scrollIntoViewSoon(toScroll));
-    document.querySelectorAll(".trace, .state").forEach((pane) => resized.observe(pane));
+    document.querySelectorAll(".trace, .state, .code-view").forEach((pane) => resized.observe(pane));
   }
 
   function go(index, scrollTrace = true) {
@@ -348,13 +355,13 @@ const StepThrough = (function () {
       go(Number(item.dataset.index), false);
     }
   }));
-  // Up, Down, Page Up and Page Down scroll the drawing and the console
-  // panes where they have the focus, as in any pane; elsewhere they move.
+  // Up, Down, Page Up and Page Down scroll the drawing, the console and the
+  // code panes where they have the focus, as in any pane; elsewhere they move.
   const scrollingKeys = new Set(["ArrowUp", "ArrowDown", "PageUp", "PageDown"]);
   document.addEventListener("keydown", (event) => {
     if (event.target === slider || event.target.tagName === "INPUT" ||
         event.altKey || event.ctrlKey || event.metaKey ||
-        (scrollingKeys.has(event.key) && event.target.closest && event.target.closest(".state, .dialogue"))) {
+        (scrollingKeys.has(event.key) && event.target.closest && event.target.closest(".state, .dialogue, .code-view"))) {
       return;
     }
     const keys = {
@@ -424,6 +431,7 @@ const StepThrough = (function () {
       takenByThePage = taker;
     },
     bringIntoSight,
+    keepInSightSoon,
     shownIndex: () => shownIndex,
     count: () => steps.length,
   };

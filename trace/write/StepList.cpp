@@ -58,6 +58,15 @@ std::string field(const char* name, const std::string& jsonValue) {
     return std::string(",\"") + name + "\":" + jsonValue;
 }
 
+// The chain of calls that wrote the line, and how far its loop had come.
+std::string codeFields(const CodeTrail::Written& written) {
+    std::string fields = field("x", std::to_string(written.chain));
+    if (written.loopCount != 0) {
+        fields += field("xn", std::to_string(written.loopCount));
+    }
+    return fields;
+}
+
 }  // namespace
 
 std::string StepList::quoted(const std::string& text) {
@@ -81,6 +90,7 @@ StepList::StepList(const AnnotatedText& text) : m_text(text) {}
 
 void StepList::add(const std::string& line, const TraceStep& step) {
     ++m_lineNumber;
+    const CodeTrail::Written written = m_trail.next(step);
     const bool answersARejection = step.kind == Kind::kPositions && step.index > 0;
     if (step.kind == Kind::kRejection || answersARejection) {
         if (m_rejectingPlayer != step.player) {
@@ -88,6 +98,7 @@ void StepList::add(const std::string& line, const TraceStep& step) {
             m_rejectingPlayer = step.player;
             m_rejectionsFrom = m_lineNumber;
             m_rejectionText = m_text.inUtf8(line);
+            m_rejectionWritten = written;
         }
         if (answersARejection) {
             m_positionsText = m_text.inUtf8(line);
@@ -100,7 +111,7 @@ void StepList::add(const std::string& line, const TraceStep& step) {
     std::string json =
         "{\"l\":" + std::to_string(m_lineNumber) + field("k", quoted(kindName(step.kind))) +
         field("t", quoted(m_text.inUtf8(line))) + field("p", std::to_string(step.player)) +
-        field("i", std::to_string(step.index));
+        field("i", std::to_string(step.index)) + codeFields(written);
     if (step.card.number != 0) {
         json += field("c", quoted(step.card.name()));
     }
@@ -131,7 +142,8 @@ void StepList::closeRejections() {
                field("k", quoted("rejections")) + field("t", quoted(m_rejectionText)) +
                field("t2", quoted(m_positionsText)) +
                field("p", std::to_string(m_rejectingPlayer)) +
-               field("count", std::to_string(m_rejections)) + "}";
+               field("count", std::to_string(m_rejections)) + codeFields(m_rejectionWritten) +
+               "}";
     m_rejectingPlayer = 0;
     m_rejectionLines = 0;
     m_rejections = 0;

@@ -4,13 +4,15 @@
 #include <string>
 
 #include "AnnotatedText.h"
+#include "CodeTrail.h"
 #include "TraceStep.h"
 
 // The steps of a checked trace as the step-through view reads them: a JSON
 // array with one object per line, its text in UTF-8 with each pointer named
 // and what it did. A run of rejected words is one step, so the list stays
 // small however many there were. A run whose input ended before a player
-// chose ends with a step of its own that says so.
+// chose ends with a step of its own that says so. Each step names the chain
+// of calls in the game's code that wrote its line.
 class StepList {
 public:
     explicit StepList(const AnnotatedText& text);
@@ -27,6 +29,7 @@ private:
     void closeRejections();
 
     const AnnotatedText& m_text;
+    CodeTrail m_trail;
     std::string m_steps;
     std::int64_t m_lineNumber = 0;
     // The open run of rejections: its player, first line, lines and count.
@@ -34,6 +37,7 @@ private:
     std::int64_t m_rejectionsFrom = 0;
     std::int64_t m_rejectionLines = 0;
     int m_rejections = 0;
+    CodeTrail::Written m_rejectionWritten;
     std::string m_rejectionText;
     std::string m_positionsText;
 };

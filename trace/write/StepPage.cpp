@@ -2,11 +2,13 @@
 
 #include <string_view>
 
+#include "CodeJson.h"
 #include "StepPageText.h"
 
 namespace {
 
 constexpr std::string_view kSourceMark = "@source@";
+constexpr std::string_view kCodeMark = "@code@";
 
 // A file's name is anyone's text: in the page it stays text.
 std::string escapedForHtml(const std::string& text) {
@@ -52,5 +54,8 @@ void StepPage::write(std::ostream& out, const TraceSummary& summary, const std::
         out << before.substr(copied, mark - copied) << named;
         copied = mark + kSourceMark.size();
     }
-    out << before.substr(copied) << m_steps.json(summary) << StepPageText::kAfterData;
+    const std::string_view after = StepPageText::kAfterData;
+    const std::size_t code = after.find(kCodeMark);
+    out << before.substr(copied) << m_steps.json(summary) << after.substr(0, code)
+        << CodeJson::of(CodeMap::game()) << after.substr(code + kCodeMark.size());
 }

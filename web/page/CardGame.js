@@ -73,6 +73,7 @@ const CardGame = (function () {
   // The reader's walk over the bytes printed so far, in an instance that
   // never runs the game.
   const walker = instance({gameOutput() {}, gameInput: (room, deliver) => deliver(new Uint8Array(0))});
+  walker.then((module) => CodePane.load(JSON.parse(module.UTF8ToString(module._cardgame_code()))));
   function walk(bytes, ended) {
     return walker.then((module) => {
       const at = module._malloc(Math.max(1, bytes.length));

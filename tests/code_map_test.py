@@ -1,0 +1,180 @@
+"""Where the trace reader says the game's code wrote each line, held against
+the game itself: the game, built unoptimised with debug information, runs
+under GDB, which records the call stack of every write to standard output.
+`cardgame-trace text --code` and the step-through page must name, for every
+line of the run, the same statement and the same calls, file, line and
+function, as GDB found; the game's output layer (writeLine, endLine), through
+which every line goes, is left out of both.
+
+Usage: code_map_test.py UNOPTIMISED_GAME CARDGAME_TRACE SOURCE_ROOT [TEST...]
+"""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+GAME, TRACE_TOOL, SOURCE_ROOT = sys.argv[1:4]
+GDB = shutil.which("gdb")
+RECORDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "gdb_line_stacks.py")
+MARKER = "SKIPPED, NOT AVAILABLE HERE:"
+# How long a run may take before it is taken to hang, however busy the
+# machine.
+PATIENCE = 600
+OUTPUT_LAYER = {"src/ConsoleOutput.cpp"}
+ENGLISH = dict(os.environ, LC_ALL="C.UTF-8", LANGUAGE="")
+FRAME = re.compile(r"^    #(\d+) (\S+):(\d+) (.*?)(?:, \w[\w ]* \d+ of \d+)?$")
+
+
+def without_trailing(name, opening, closing):
+    """`name` less a bracketed group at its end, brackets nested."""
+    if not name.endswith(closing):
+        return name
+    depth = 0
+    for at in range(len(name) - 1, -1, -1):
+        depth += {closing: 1, opening: -1}.get(name[at], 0)
+        if depth == 0:
+            return name[:at]
+    return name
+
+
+def function_name(name):
+    """A function's name as both sides can write it: no namespace of its
+    own file, no parameters and no template arguments of its own."""
+    name = name.replace("(anonymous namespace)::", "")
+    return without_trailing(without_trailing(name, "(", ")"), "<", ">")
+
+
+def game_frames(frames):
+    """GDB's frames in the game's own code, innermost first, as
+    (file, line, function)."""
+    found = []
+    for function, path, line in frames:
+        relative = os.path.relpath(os.path.realpath(path), os.path.realpath(SOURCE_ROOT))
+        if relative.startswith("src" + os.sep) and relative not in OUTPUT_LAYER:
+            found.append((relative.replace(os.sep, "/"), line, function_name(function)))
+    return found
+
+
+def stacks_under_gdb(folder, seed, choices):
+    """The game's output and the stack of each of its lines."""
+    paths = {name: os.path.join(folder, name) for name in ("input", "output", "stacks.json")}
+    with open(paths["input"], "w", encoding="ascii") as out:
+        out.write(choices)
+    environment = dict(ENGLISH, LINE_STACKS_INPUT=paths["input"], LINE_STACKS_OUTPUT=paths["output"],
+                       LINE_STACKS=paths["stacks.json"])
+    subprocess.run([GDB, "-batch", "-nx", "-x", RECORDER, "--args", GAME, "--seed", str(seed)],
+                   env=environment, capture_output=True, check=True, timeout=PATIENCE,
+                   stdin=subprocess.DEVNULL)
+    with open(paths["output"], "rb") as saved:
+        output = saved.read()
+    with open(paths["stacks.json"], encoding="utf-8") as saved:
+        records = json.load(saved)
+    stacks = []
+    for record in records:
+        written = bytes.fromhex(record["bytes"])
+        stacks += [game_frames(record["frames"])] * written.count(b"\n")
+    return output, stacks
+
+
+def code_text(trace):
+    """Each line's frames as `cardgame-trace text --code` names them."""
+    shown = subprocess.run([TRACE_TOOL, "text", "--code"], input=trace, env=ENGLISH,
+                           capture_output=True, check=True, timeout=PATIENCE).stdout
+    stacks = []
+    for line in shown.decode().split("\n")[:-1]:
+        frame = FRAME.match(line)
+        if frame:
+            stacks[-1].append((frame[2], int(frame[3]), function_name(frame[4])))
+        elif not line.startswith("    "):
+            stacks.append([])
+    return stacks
+
+
+def page_data(trace):
+    page = subprocess.run([TRACE_TOOL, "html"], input=trace, env=ENGLISH, capture_output=True,
+                          check=True, timeout=PATIENCE).stdout.decode()
+
+    def data(element):
+        found = re.search(f'<script type="application/json" id="{element}">(.*?)</script>', page, re.S)
+        return json.loads(found[1])
+    return data("trace-data"), data("code-data")
+
+
+def page_stacks(trace):
+    """Each step's first line and its frames as the page names them."""
+    steps, code = page_data(trace)
+    stacks = {}
+    for step in steps:
+        if "x" in step:
+            frames = code["chains"][step["x"]]["f"]
+            stacks[step["l"]] = [(code["files"][code["places"][place][1]][0], code["places"][place][2],
+                                  function_name(code["places"][place][0])) for place in frames]
+    return stacks
+
+
+def first_attacker(output):
+    result = output.rstrip(b"\n").split(b"\n")[-1]
+    return 1 if result.index(b"Gamer1]") < result.index(b"Gamer2]") else 2
+
+
+class CodeMapUnderGdbTest(unittest.TestCase):
+    """A whole run, with rejected words for both players, and a second run
+    whose other player attacks first, so that every kind of line is held
+    against GDB."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="cardgame_code_map_")
+        cls.runs = []
+        if not GDB:
+            return
+        seed = 42
+        output, stacks = stacks_under_gdb(cls.folder, seed, "x\n0\n1\n7 y\n2\n")
+        cls.runs.append((output, stacks))
+        for choices in (f"{a}\n{b}\n" for a in range(1, 7) for b in range(1, 7)):
+            played = subprocess.run([GAME, "--seed", str(seed)], input=choices.encode(), env=ENGLISH,
+                                    capture_output=True, check=True, timeout=PATIENCE).stdout
+            if first_attacker(played) != first_attacker(output):
+                cls.runs.append(stacks_under_gdb(cls.folder, seed, choices))
+                break
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def setUp(self):
+        if not GDB:
+            print(f"{MARKER} gdb, which records the game's own call stacks")
+            self.skipTest("gdb is missing")
+
+    def test_both_runs_were_recorded_line_by_line(self):
+        self.assertEqual(len(self.runs), 2, "no choices let the other player attack first")
+        self.assertEqual({first_attacker(output) for output, _ in self.runs}, {1, 2})
+        for output, stacks in self.runs:
+            self.assertEqual(len(stacks), output.count(b"\n"))
+            self.assertTrue(all(stacks), "a line written outside the game's own code")
+
+    def test_text_names_gdb_s_statement_and_calls_for_every_line(self):
+        for output, stacks in self.runs:
+            named = code_text(output)
+            self.assertEqual(len(named), len(stacks))
+            lines = output.split(b"\n")
+            for number, (found, said) in enumerate(zip(stacks, named), start=1):
+                with self.subTest(line=number, text=lines[number - 1]):
+                    self.assertEqual(said, found)
+
+    def test_the_page_names_gdb_s_statement_and_calls_for_every_step(self):
+        for output, stacks in self.runs:
+            named = page_stacks(output)
+            self.assertGreater(len(named), 250)
+            for line, said in named.items():
+                with self.subTest(line=line):
+                    self.assertEqual(said, stacks[line - 1])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]] + sys.argv[4:])

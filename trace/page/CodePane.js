@@ -1,0 +1,222 @@
+"use strict";
+
+// The game's own code beside the trace: for the line shown, the statement
+// that wrote it, the calls that led there (innermost first, as a debugger's
+// call stack), the statements that wrote the line's start and those that
+// ran since the line before without printing. The code and where each line
+// was written come from the page's data, or from the game's module
+// (`CodePane.load`).
+const CodePane = (function () {
+  const byId = (id) => document.getElementById(id);
+  const say = (english, korean) => pageLanguage.say(english, korean);
+  const pane = byId("code");
+  const toggle = byId("code-toggle");
+  const callStack = byId("call-stack");
+  const note = byId("code-note");
+  const fileName = byId("code-file-name");
+  const view = byId("code-view");
+
+  let code = null;
+  // Each file's lines, made when the file is first shown.
+  const fileLists = [];
+  let shownFile = -1;
+  let marked = [];
+  let shownStep = null;
+  let selectedFrame = 0;
+
+  const loopWords = {
+    push: (n, of) => say(`push ${n} of ${of}`, `push ${of}번 중 ${n}번째`),
+    draw: (n, of) => say(`draw ${n} of ${of}`, `뽑기 ${of}번 중 ${n}번째`),
+    card: (n, of) => say(`card ${n} of ${of}`, `카드 ${of}장 중 ${n}번째`),
+    handCard: (n, of) => say(`hand card ${n} of ${of}`, `손패 카드 ${of}장 중 ${n}번째`),
+  };
+
+  function place(index) {
+    const [name, file, line] = code.places[index];
+    return {name, file, line, where: `${code.files[file][0]}:${line}`};
+  }
+
+  function listOf(file) {
+    if (!fileLists[file]) {
+      const list = document.createElement("ol");
+      list.className = "code-lines";
+      list.hidden = true;
+      list.dataset.file = code.files[file][0];
+      code.files[file][1].replace(/\n$/, "").split("\n").forEach((text) => {
+        const item = document.createElement("li");
+        item.textContent = text;
+        list.appendChild(item);
+      });
+      fileLists[file] = view.appendChild(list);
+    }
+    return fileLists[file];
+  }
+
+  function lineElement(at) {
+    return listOf(at.file).children[at.line - 1] || null;
+  }
+
+  function showFile(file) {
+    if (shownFile !== file) {
+      if (shownFile >= 0) {
+        fileLists[shownFile].hidden = true;
+      }
+      listOf(file).hidden = false;
+      shownFile = file;
+      fileName.textContent = code.files[file][0];
+    }
+  }
+
+  function mark(index, how) {
+    const element = lineElement(place(index));
+    if (element) {
+      element.classList.add(how);
+      marked.push([element, how]);
+    }
+  }
+
+  function clearMarks() {
+    marked.forEach(([element, how]) => element.classList.remove(how));
+    marked = [];
+  }
+
+  function frameText(chain, depth) {
+    const at = place(chain.f[depth]);
+    const loop = depth === chain.lf ? `, ${loopWords[chain.lk](shownStep.xn, chain.lt)}` : "";
+    return `#${depth} ${at.name}${loop}`;
+  }
+
+  function showCallStack(chain) {
+    while (callStack.children.length < chain.f.length) {
+      const item = callStack.appendChild(document.createElement("li"));
+      const button = item.appendChild(document.createElement("button"));
+      button.type = "button";
+      button.appendChild(document.createElement("span")).className = "frame-function";
+      button.appendChild(document.createElement("span")).className = "frame-place";
+    }
+    Array.from(callStack.children).forEach((item, depth) => {
+      item.hidden = depth >= chain.f.length;
+      if (item.hidden) {
+        return;
+      }
+      const [functionText, placeText] = item.firstChild.children;
+      const text = frameText(chain, depth);
+      if (functionText.textContent !== text) {
+        functionText.textContent = text;
+      }
+      const where = place(chain.f[depth]).where;
+      if (placeText.textContent !== where) {
+        placeText.textContent = where;
+      }
+      item.firstChild.dataset.depth = String(depth);
+      if (depth === selectedFrame) {
+        item.firstChild.setAttribute("aria-current", "true");
+      } else {
+        item.firstChild.removeAttribute("aria-current");
+      }
+    });
+  }
+
+  function linesOf(places) {
+    const byFile = new Map();
+    places.map(place).forEach((at) => {
+      const name = code.files[at.file][0];
+      byFile.set(name, (byFile.get(name) || []).concat(at.line));
+    });
+    return Array.from(byFile, ([name, lines]) => `${name}:${lines.join(", ")}`).join("; ");
+  }
+
+  function noteText(chain) {
+    const parts = [];
+    if (chain.b.length) {
+      parts.push(say(`The start of this line was written by ${linesOf(chain.b)} (underlined).`,
+        `이 줄의 앞부분은 ${linesOf(chain.b)}에서 썼습니다 (밑줄).`));
+    }
+    if (chain.s.length) {
+      parts.push(say(`Ran since the line before, printing nothing: ${linesOf(chain.s)} (dashed).`,
+        `앞 줄 뒤로 아무것도 출력하지 않고 실행됨: ${linesOf(chain.s)} (점선).`));
+    }
+    return parts.join(" ");
+  }
+
+  // The code for the step shown, the frame chosen scrolled into sight.
+  function show() {
+    if (!code || !shownStep) {
+      return;
+    }
+    clearMarks();
+    if (!("x" in shownStep)) {
+      pane.dataset.chain = "";
+      callStack.querySelectorAll("li").forEach((item) => { item.hidden = true; });
+      note.textContent = say("No statement wrote a line here: the input ended.",
+        "여기서는 줄을 쓴 문장이 없습니다: 입력이 끝났습니다.");
+      return;
+    }
+    const chain = code.chains[shownStep.x];
+    pane.dataset.chain = String(shownStep.x);
+    chain.s.forEach((index) => mark(index, "silent"));
+    chain.b.forEach((index) => mark(index, "begun"));
+    chain.f.slice(1).forEach((index) => mark(index, "calling"));
+    mark(chain.f[0], "wrote");
+    const chosen = place(chain.f[Math.min(selectedFrame, chain.f.length - 1)]);
+    showFile(chosen.file);
+    const line = lineElement(chosen);
+    if (line) {
+      line.classList.add("chosen-frame");
+      marked.push([line, "chosen-frame"]);
+    }
+    showCallStack(chain);
+    const text = noteText(chain);
+    if (note.textContent !== text) {
+      note.textContent = text;
+    }
+    if (line && isOpen()) {
+      StepThrough.keepInSightSoon(line);
+    }
+  }
+
+  function follow() {
+    const index = StepThrough.shownIndex();
+    shownStep = index >= 0 ? StepThrough.step(index) : null;
+    selectedFrame = 0;
+    show();
+  }
+
+  callStack.addEventListener("click", (event) => {
+    const button = event.target.closest("button");
+    if (button) {
+      selectedFrame = Number(button.dataset.depth);
+      show();
+    }
+  });
+  // A section that opens: open beside the trace on a wide screen, closed
+  // under it on a narrow one until asked for.
+  function isOpen() {
+    return pane.dataset.open === "true";
+  }
+
+  function setOpen(open) {
+    pane.dataset.open = String(open);
+    toggle.setAttribute("aria-expanded", String(open));
+    show();
+  }
+
+  toggle.addEventListener("click", () => setOpen(!isOpen()));
+  if (window.matchMedia("(max-width: 760px)").matches) {
+    setOpen(false);
+  }
+  StepThrough.onShow(follow);
+  pageLanguage.onChange(show);
+
+  function load(data) {
+    code = data;
+    follow();
+  }
+
+  const data = byId("code-data");
+  if (data) {
+    load(JSON.parse(data.textContent));
+  }
+
+  return {load};
+}());
