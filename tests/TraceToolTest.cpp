@@ -98,6 +98,8 @@ const Unusable kUnusable[] = {
      "",
      "cardgame-trace: cannot open --seed: No such file or directory\n"},
     {"SeedWithoutCheck", {"dot", "--seed", "42"}, "", "; --seed and --format go with check"},
+    {"CodeWithoutText", {"html", "--code"}, "", "; --code goes with text"},
+    {"CodeWithCheck", {"check", "--code", "a", "b"}, "", "; --code goes with text"},
     {"BadSeed",
      {"check", "--seed", "-1"},
      "",
@@ -117,7 +119,7 @@ TEST_P(TraceToolUnusableTest, StatusTwo) {
     EXPECT_EQ(run.out, "");
     const std::string usage =
         "usage: cardgame-trace check [--seed N] [--format table|csv|json] [FILE...] | "
-        "text|dot|html [FILE]";
+        "text [--code] [FILE] | dot|html [FILE]";
     const std::string message = GetParam().message != nullptr ? GetParam().message : "";
     if (message.rfind("; ", 0) == 0) {
         EXPECT_EQ(run.err, usage + message + " (cardgame-trace --help tells more)\n");
@@ -134,7 +136,8 @@ TEST(TraceToolHelpTest, HelpAndVersionGoToStandardOutput) {
     const ProgramRun help = runTool({"--help"});
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_EQ(help.out.rfind("usage: cardgame-trace check [--seed N] [--format table|csv|json] "
-                             "[FILE...]\n       cardgame-trace text|dot|html [FILE]\n",
+                             "[FILE...]\n       cardgame-trace text [--code] [FILE]\n"
+                             "       cardgame-trace dot|html [FILE]\n",
                              0),
               0U);
     EXPECT_EQ(help.err, "");
@@ -158,6 +161,35 @@ TEST_F(TraceToolTest, TextIsUtf8WithEveryPointerNamed) {
     // Per player: 25 pushes name 49 pointers, six draws name 12.
     EXPECT_EQ(named, 2 * (49 + 12));
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 257);
+}
+
+// Each line of the trace, as `text` writes it, is followed by the calls in
+// the game's code that wrote it, innermost first, down to main.
+TEST_F(TraceToolTest, TextWithCodeFollowsEachLineWithItsCalls) {
+    const ProgramRun plain = runTool({"text", *path});
+    const ProgramRun run = runTool({"text", "--code", *path});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::string traceLines;
+    std::string previous;
+    int frames = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("    ", 0) != 0) {
+            EXPECT_TRUE(traceLines.empty() || previous.find(" main") == previous.size() - 5)
+                << previous << "\nbefore: " << line;
+            traceLines += line + "\n";
+            frames = 0;
+        } else if (line.rfind("    #", 0) == 0) {
+            EXPECT_EQ(line.rfind("    #" + std::to_string(frames++) + " src/", 0), 0U) << line;
+            previous = line;
+        }
+    }
+    EXPECT_EQ(traceLines, plain.out);
+    EXPECT_TRUE(std::regex_search(
+        run.out, std::regex("\n\\[7\\]:card->nodeNext : [^\n]*\n"
+                            "    #0 src/CDeck\\.cpp:[0-9]+ CDeck<CCard\\*>::push\n"
+                            "    #1 src/CPlayer\\.cpp:[0-9]+ CPlayer::pushCardStack, push 7 of 25\n")));
 }
 
 TEST_F(TraceToolTest, DotRendersUnderGraphviz) {

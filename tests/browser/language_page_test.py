@@ -20,10 +20,10 @@ HANGUL = re.compile("[\uac00-\ud7a3]")
 DESKTOP = (1366, 900)
 
 # Every text the person reads, with where it is: text in the page outside
-# the trace, the cards and code (the program's own words and names), and the
-# tips, accessible names and placeholders.
+# the trace, the cards and code (the program's own words, names and
+# source), and the tips, accessible names and placeholders.
 READ_WORDS = """
-const outside = "#trace, .cards, svg, code, body [lang], script, style, noscript, #seed-command, " +
+const outside = "#trace, .cards, svg, code, .code-lines, body [lang], script, style, noscript, #seed-command, " +
   "[data-both-languages], #dialogue .typed, #seed-error:empty";
 const words = [];
 const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);

@@ -80,34 +80,33 @@ const CodePane = (function () {
     marked = [];
   }
 
-  function frameText(chain, depth) {
-    const at = place(chain.f[depth]);
-    const loop = depth === chain.lf ? `, ${loopWords[chain.lk](shownStep.xn, chain.lt)}` : "";
-    return `#${depth} ${at.name}${loop}`;
+  function setText(element, text) {
+    if (element.textContent !== text) {
+      element.textContent = text;
+    }
   }
 
+  // A frame: its function and its place are the code's own names; the
+  // count of the loop it stands in is in words.
   function showCallStack(chain) {
     while (callStack.children.length < chain.f.length) {
       const item = callStack.appendChild(document.createElement("li"));
       const button = item.appendChild(document.createElement("button"));
       button.type = "button";
-      button.appendChild(document.createElement("span")).className = "frame-function";
-      button.appendChild(document.createElement("span")).className = "frame-place";
+      button.appendChild(document.createElement("code")).className = "frame-function";
+      button.appendChild(document.createElement("span")).className = "frame-loop";
+      button.appendChild(document.createElement("code")).className = "frame-place";
     }
     Array.from(callStack.children).forEach((item, depth) => {
       item.hidden = depth >= chain.f.length;
       if (item.hidden) {
         return;
       }
-      const [functionText, placeText] = item.firstChild.children;
-      const text = frameText(chain, depth);
-      if (functionText.textContent !== text) {
-        functionText.textContent = text;
-      }
-      const where = place(chain.f[depth]).where;
-      if (placeText.textContent !== where) {
-        placeText.textContent = where;
-      }
+      const [functionText, loopText, placeText] = item.firstChild.children;
+      const at = place(chain.f[depth]);
+      setText(functionText, `#${depth} ${at.name}`);
+      setText(loopText, depth === chain.lf ? loopWords[chain.lk](shownStep.xn, chain.lt) : "");
+      setText(placeText, at.where);
       item.firstChild.dataset.depth = String(depth);
       if (depth === selectedFrame) {
         item.firstChild.setAttribute("aria-current", "true");
@@ -166,10 +165,7 @@ const CodePane = (function () {
       marked.push([line, "chosen-frame"]);
     }
     showCallStack(chain);
-    const text = noteText(chain);
-    if (note.textContent !== text) {
-      note.textContent = text;
-    }
+    setText(note, noteText(chain));
     if (line && isOpen()) {
       StepThrough.keepInSightSoon(line);
     }
@@ -202,9 +198,11 @@ const CodePane = (function () {
   }
 
   toggle.addEventListener("click", () => setOpen(!isOpen()));
-  if (window.matchMedia("(max-width: 760px)").matches) {
+  const narrow = window.matchMedia("(max-width: 760px)");
+  if (narrow.matches) {
     setOpen(false);
   }
+  narrow.addEventListener("change", () => setOpen(!narrow.matches));
   StepThrough.onShow(follow);
   pageLanguage.onChange(show);
 
