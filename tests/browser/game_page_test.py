@@ -233,6 +233,29 @@ class PlayTest(PlayTestCase):
         self.assert_titled("The card game, played step by step")
 
 
+    def test_the_code_beside_the_game_follows_it(self):
+        from selenium.webdriver.support.ui import WebDriverWait
+        read = """return [document.getElementById("code-file-name").textContent,
+          Array.from(document.querySelectorAll("#call-stack li:not([hidden]) button"),
+                     (button) => button.textContent)]"""
+        self.deal("5", "&line=130")
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda driver: self.by_id("game").get_attribute("data-state") == "waiting")
+        WebDriverWait(self.driver, PATIENCE).until(lambda driver: driver.execute_script(read)[1])
+        file, frames = self.driver.execute_script(read)
+        self.assertEqual(file, "src/CDeck.cpp")
+        self.assertTrue(frames[0].startswith("#0 CDeck<CCard*>::pushsrc/CDeck.cpp:"), frames)
+        self.assertTrue(frames[1].startswith("#1 CPlayer::pushCardStackpush 3 of 25src/CPlayer.cpp:"), frames)
+        self.by_id("follow").click()
+        self.type_line("1 1")
+        self.settled("ended")
+        file, frames = self.driver.execute_script(read)
+        self.assertEqual(file, "src/CCardGameWorld.cpp")
+        self.assertEqual([frame.split("src/")[0] for frame in frames],
+                         ["#0 writeResult", "#1 CCardGameWorld::cardGameRun", "#2 main"])
+        self.assert_no_console_errors()
+
+
 class BoundaryTest(PlayTestCase):
     """The edges of what the page takes: the largest seed, keys typed into
     the input field, and a new deal after a line was asked for."""

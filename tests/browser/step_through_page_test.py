@@ -519,6 +519,156 @@ class ReadingTest(PageTestCase):
         self.assertEqual(self.state()["line"], str(lines))
         self.assertLessEqual(laid_out, 3, f"{lines - 1} steps laid the page out {laid_out} times")
 
+# The code pane as the page shows it: the file, the statements marked in
+# it, the call stack with its words, and whether the line chosen is in
+# sight and the step shown is the one the pane follows.
+READ_CODE = """
+const byId = (id) => document.getElementById(id);
+const shownList = document.querySelector(".code-lines:not([hidden])");
+const lines = shownList ? Array.from(shownList.children) : [];
+const marked = (how) => lines.flatMap((line, at) => line.classList.contains(how) ?
+  [[at + 1, line.textContent.trim()]] : []);
+const view = byId("code-view").getBoundingClientRect();
+const chosen = lines.find((line) => line.classList.contains("chosen-frame"));
+const box = chosen ? chosen.getBoundingClientRect() : null;
+const current = document.querySelector('#trace [aria-current="step"]');
+const steps = JSON.parse(byId("trace-data").textContent);
+return {
+  open: byId("code").dataset.open === "true",
+  file: shownList ? shownList.dataset.file : "",
+  heading: byId("code-file-name").textContent,
+  wrote: marked("wrote"), begun: marked("begun"), silent: marked("silent"), chosen: marked("chosen-frame"),
+  frames: Array.from(byId("call-stack").children).filter((item) => !item.hidden)
+    .map((item) => Array.from(item.querySelectorAll("code, span"), (part) => part.textContent)),
+  note: byId("code-note").textContent,
+  chosenInSight: !!box && box.top >= view.top - 1 && box.bottom <= view.bottom + 1,
+  follows: byId("code").dataset.chain === String(steps[Number(current.dataset.index)].x),
+  sideways: document.documentElement.scrollWidth - innerWidth,
+};
+"""
+
+
+class CodePaneTest(PageTestCase):
+    """The game's code beside the line: the statement that wrote it, the
+    calls that led there with the loop's count, and what ran unprinted,
+    as a learner steps to a push, a draw's copies, a hand row and the
+    result, in English and Korean, on a desktop and a phone."""
+
+    def code(self):
+        return self.driver.execute_script(READ_CODE)
+
+    def line_of(self, kind, player, nth):
+        steps = [step for step in self.model("played").steps if step.kind == kind and step.player == player]
+        return steps[nth].first
+
+    def open_line(self, line, language="en"):
+        self.open("played", f"#line={line}&lang={language}")
+        return self.code()
+
+    def functions(self, code):
+        return [frame[0] for frame in code["frames"]]
+
+    def assert_places_name_their_lines(self, code):
+        for function, _, place in code["frames"]:
+            self.assertRegex(place, r"^src/\w+\.(cpp|h):[1-9][0-9]*$", function)
+        self.assertEqual(code["frames"][0][2], f"{code['file']}:{code['wrote'][0][0]}")
+        self.assertTrue(code["chosenInSight"], code)
+        self.assertTrue(code["follows"])
+
+    def test_a_push_names_the_stack_and_the_loop(self):
+        code = self.open_line(self.line_of("push", 1, 6))
+        self.assertTrue(code["open"])
+        self.assertEqual(code["file"], "src/CDeck.cpp")
+        self.assertEqual(code["heading"], "src/CDeck.cpp")
+        self.assertEqual([text for _, text in code["wrote"]], ["endLine();"])
+        self.assertEqual(self.functions(code), ["#0 CDeck<CCard*>::push", "#1 CPlayer::pushCardStack",
+                                                "#2 preparePlayer", "#3 CCardGameWorld::cardGameRun",
+                                                "#4 main"])
+        self.assertEqual(code["frames"][1][1], "push 7 of 25")
+        self.assertEqual([text for _, text in code["silent"]],
+                         ["CardPointer oldTop = m_top;", "card->nodeNext = oldTop;", "m_top = card;"])
+        self.assert_places_name_their_lines(code)
+        self.press(RIGHT)
+        self.assertEqual(self.code()["frames"][1][1], "push 8 of 25")
+
+    def test_a_draws_second_copy_and_what_ran_before_it_unprinted(self):
+        code = self.open_line(self.line_of("copyReturned", 1, 1))
+        self.assertEqual(code["file"], "src/CCard.cpp")
+        self.assertIn("CCard(const CCard & copyCard)", code["wrote"][0][1])
+        self.assertEqual(self.functions(code)[:4], ["#0 CCard::CCard(const CCard&)", "#1 CDeck<CCard*>::pop",
+                                                    "#2 CPlayer::getSixCard", "#3 preparePlayer"])
+        self.assertEqual(code["frames"][2][1], "draw 2 of 6")
+        self.assertIn("Ran since the line before, printing nothing: src/CDeck.cpp:", code["note"])
+        self.assert_places_name_their_lines(code)
+        # The pop that returned the copy, opened from the call stack: its
+        # return is the call, and the statements since the first copy are
+        # marked as run unprinted.
+        self.driver.find_elements("css selector", "#call-stack button")[1].click()
+        pop = self.code()
+        self.assertEqual(pop["file"], "src/CDeck.cpp")
+        self.assertEqual([text for _, text in pop["chosen"]], ["return value_type(drawn);"])
+        self.assertEqual([text for _, text in pop["silent"]],
+                         ["drawn.nodeNext = nullptr;", "CardPointer oldTop = m_top;",
+                          "m_top = oldTop->nodeNext;", "oldTop->nodeNext = nullptr;", "delete oldTop;"])
+        self.assertTrue(pop["chosenInSight"])
+        # The first copy is the local card's, a line above in the same pop.
+        self.press(LEFT)
+        first = self.code()
+        self.driver.find_elements("css selector", "#call-stack button")[1].click()
+        self.assertEqual([text for _, text in self.code()["chosen"]], ["value_type drawn(*m_top);"])
+        self.assertEqual(first["silent"], [])
+
+    def test_a_hand_row_and_the_result(self):
+        code = self.open_line(self.line_of("handRow", 1, 0))
+        self.assertEqual(self.functions(code), ["#0 writeCardRows", "#1 CPlayer::showCard",
+                                                "#2 showHandAndAskChoice", "#3 CCardGameWorld::cardGameRun",
+                                                "#4 main"])
+        self.assertEqual(code["frames"][0][1], "hand card 4 of 6")
+        self.assertEqual(len(code["begun"]), 1)
+        self.assertIn("std::printf(", code["begun"][0][1])
+        self.assert_places_name_their_lines(code)
+        result = self.open_line(self.line_of("result", 0, 0))
+        self.assertEqual(self.functions(result), ["#0 writeResult", "#1 CCardGameWorld::cardGameRun", "#2 main"])
+        self.driver.find_elements("css selector", "#call-stack button")[1].click()
+        self.assertRegex(self.code()["chosen"][0][1], r"writeResult\(korean\.firstLabels\[[01]\]")
+
+    def test_korean_words_around_the_code(self):
+        code = self.open_line(self.line_of("push", 2, 6), "ko")
+        self.assertEqual(code["frames"][1][1], "push 25번 중 7번째")
+        self.assertEqual(self.functions(code)[0], "#0 CDeck<CCard*>::push")
+        self.assertIn("출력하지 않고 실행됨", code["note"])
+        self.assertEqual(self.by_id("code-toggle").text, "이 줄을 쓴 코드")
+        draw = self.open_line(self.line_of("copiedOut", 2, 2), "ko")
+        self.assertEqual(draw["frames"][2][1], "뽑기 6번 중 3번째")
+
+    def test_a_phone_opens_the_code_over_the_drawing(self):
+        self.set_size(NARROW)
+        code = self.open_line(self.line_of("copyReturned", 1, 1))
+        self.assertFalse(code["open"])
+        self.assertTrue(self.by_id("code-toggle").is_displayed())
+        self.by_id("code-toggle").click()
+        code = self.code()
+        self.assertTrue(code["open"])
+        self.assertTrue(code["chosenInSight"], code)
+        self.assertEqual(code["sideways"], 0)
+        self.press(RIGHT, 3)
+        code = self.code()
+        self.assertTrue(code["follows"])
+        self.assertTrue(code["chosenInSight"], code)
+        self.assertEqual(code["sideways"], 0)
+        self.by_id("code-toggle").click()
+        self.assertFalse(self.code()["open"])
+
+    def test_the_replay_moves_it_along(self):
+        from selenium.webdriver.support.ui import Select, WebDriverWait
+        self.open("played", "#line=150")
+        Select(self.by_id("replay-pace")).select_by_value("30")
+        self.press("r")
+        WebDriverWait(self.driver, PATIENCE).until(lambda driver: self.state()["line"] != "150")
+        self.press("x")
+        self.assertTrue(self.code()["follows"])
+
+
 class ReplayTest(PageTestCase):
     """Replay: every step in order, from the first, at the pace chosen,
     pausing where the game waited and, if asked, at every stage; any other
