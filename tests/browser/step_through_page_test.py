@@ -524,18 +524,20 @@ class ReadingTest(PageTestCase):
 # sight and the step shown is the one the pane follows.
 READ_CODE = """
 const byId = (id) => document.getElementById(id);
-const shownList = document.querySelector(".code-lines:not([hidden])");
-const lines = shownList ? Array.from(shownList.children) : [];
-const marked = (how) => lines.flatMap((line, at) => line.classList.contains(how) ?
-  [[at + 1, line.textContent.trim()]] : []);
-const view = byId("code-view").getBoundingClientRect();
-const chosen = lines.find((line) => line.classList.contains("chosen-frame"));
+const code = byId("code-view");
+const text = code.querySelector(".code-text");
+const fileLines = text ? text.textContent.split("\\n") : [];
+const marked = (how) => Array.from(code.querySelectorAll(`.code-mark.${how}`),
+  (bar) => [Number(bar.dataset.line), fileLines[Number(bar.dataset.line) - 1].trim()])
+  .sort((a, b) => a[0] - b[0]);
+const view = code.getBoundingClientRect();
+const chosen = code.querySelector(".code-mark.chosen-frame");
 const box = chosen ? chosen.getBoundingClientRect() : null;
 const current = document.querySelector('#trace [aria-current="step"]');
 const steps = JSON.parse(byId("trace-data").textContent);
 return {
   open: byId("code").dataset.open === "true",
-  file: shownList ? shownList.dataset.file : "",
+  file: code.dataset.file || "",
   heading: byId("code-file-name").textContent,
   wrote: marked("wrote"), begun: marked("begun"), silent: marked("silent"), chosen: marked("chosen-frame"),
   frames: Array.from(byId("call-stack").children).filter((item) => !item.hidden)

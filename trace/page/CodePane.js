@@ -16,11 +16,14 @@ const CodePane = (function () {
   const fileName = byId("code-file-name");
   const view = byId("code-view");
 
+  function setText(element, text) {
+    if (element.textContent !== text) {
+      element.textContent = text;
+    }
+  }
+
   let code = null;
-  // Each file's lines, made when the file is first shown.
-  const fileLists = [];
   let shownFile = -1;
-  let marked = [];
   let shownStep = null;
   let selectedFrame = 0;
 
@@ -36,54 +39,49 @@ const CodePane = (function () {
     return {name, file, line, where: `${code.files[file][0]}:${line}`};
   }
 
-  function listOf(file) {
-    if (!fileLists[file]) {
-      const list = document.createElement("ol");
-      list.className = "code-lines";
-      list.hidden = true;
-      list.dataset.file = code.files[file][0];
-      code.files[file][1].replace(/\n$/, "").split("\n").forEach((text) => {
-        const item = document.createElement("li");
-        item.textContent = text;
-        list.appendChild(item);
-      });
-      fileLists[file] = view.appendChild(list);
-    }
-    return fileLists[file];
-  }
-
-  function lineElement(at) {
-    return listOf(at.file).children[at.line - 1] || null;
-  }
+  // The file shown is one block of text beside its line numbers, and the
+  // marks are bars behind its lines, each as high as a line: a step moves
+  // a few bars and scrolls, and lays no line of code out anew.
+  const sheet = view.appendChild(document.createElement("div"));
+  sheet.className = "code-sheet";
+  const marks = sheet.appendChild(document.createElement("div"));
+  marks.className = "code-marks";
+  const numbers = sheet.appendChild(document.createElement("pre"));
+  numbers.className = "code-numbers";
+  numbers.setAttribute("aria-hidden", "true");
+  const text = sheet.appendChild(document.createElement("pre"));
+  text.className = "code-text";
+  const lineHeight = 15;
 
   function showFile(file) {
     if (shownFile !== file) {
-      if (shownFile >= 0) {
-        fileLists[shownFile].hidden = true;
-      }
-      listOf(file).hidden = false;
       shownFile = file;
-      fileName.textContent = code.files[file][0];
+      const [name, source] = code.files[file];
+      const lines = source.replace(/\n$/, "").split("\n");
+      text.textContent = lines.join("\n");
+      numbers.textContent = lines.map((_, at) => at + 1).join("\n");
+      view.dataset.file = name;
+      setText(fileName, name);
     }
   }
 
+  let marksUsed = 0;
   function mark(index, how) {
-    const element = lineElement(place(index));
-    if (element) {
-      element.classList.add(how);
-      marked.push([element, how]);
+    const at = place(index);
+    if (at.file !== shownFile) {
+      return null;
     }
+    const bar = marks.children[marksUsed] || marks.appendChild(document.createElement("div"));
+    marksUsed += 1;
+    bar.className = `code-mark ${how}`;
+    bar.dataset.line = String(at.line);
+    bar.style.transform = `translateY(${(at.line - 1) * lineHeight}px)`;
+    return bar;
   }
 
   function clearMarks() {
-    marked.forEach(([element, how]) => element.classList.remove(how));
-    marked = [];
-  }
-
-  function setText(element, text) {
-    if (element.textContent !== text) {
-      element.textContent = text;
-    }
+    Array.from(marks.children).forEach((bar) => { bar.className = "code-mark"; });
+    marksUsed = 0;
   }
 
   // A frame: its function and its place are the code's own names; the
@@ -153,17 +151,13 @@ const CodePane = (function () {
     }
     const chain = code.chains[shownStep.x];
     pane.dataset.chain = String(shownStep.x);
+    const chosen = place(chain.f[Math.min(selectedFrame, chain.f.length - 1)]);
+    showFile(chosen.file);
     chain.s.forEach((index) => mark(index, "silent"));
     chain.b.forEach((index) => mark(index, "begun"));
     chain.f.slice(1).forEach((index) => mark(index, "calling"));
     mark(chain.f[0], "wrote");
-    const chosen = place(chain.f[Math.min(selectedFrame, chain.f.length - 1)]);
-    showFile(chosen.file);
-    const line = lineElement(chosen);
-    if (line) {
-      line.classList.add("chosen-frame");
-      marked.push([line, "chosen-frame"]);
-    }
+    const line = mark(chain.f[Math.min(selectedFrame, chain.f.length - 1)], "chosen-frame");
     showCallStack(chain);
     setText(note, noteText(chain));
     if (line && isOpen()) {
