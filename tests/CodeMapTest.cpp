@@ -234,7 +234,7 @@ TEST(CodeTextTest, WritesTheBacktraceInnermostFirst) {
                             "    wrote the start of the line: src/CPlayer\\.cpp:[0-9]+, "
                             "src/CDeck\\.cpp:[0-9]+\n"
                             "    ran before it, printing nothing: src/CDeck\\.cpp:[0-9]+, "
-                            "src/CDeck\\.cpp:[0-9]+, src/CDeck\\.cpp:[0-9]+\n$")))
+                            "[0-9]+, [0-9]+\n$")))
         << written;
 }
 

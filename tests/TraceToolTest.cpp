@@ -187,9 +187,10 @@ TEST_F(TraceToolTest, TextWithCodeFollowsEachLineWithItsCalls) {
     }
     EXPECT_EQ(traceLines, plain.out);
     EXPECT_TRUE(std::regex_search(
-        run.out, std::regex("\n\\[7\\]:card->nodeNext : [^\n]*\n"
-                            "    #0 src/CDeck\\.cpp:[0-9]+ CDeck<CCard\\*>::push\n"
-                            "    #1 src/CPlayer\\.cpp:[0-9]+ CPlayer::pushCardStack, push 7 of 25\n")));
+        run.out,
+        std::regex("\n\\[7\\]:card->nodeNext : [^\n]*\n"
+                   "    #0 src/CDeck\\.cpp:[0-9]+ CDeck<CCard\\*>::push\n"
+                   "    #1 src/CPlayer\\.cpp:[0-9]+ CPlayer::pushCardStack, push 7 of 25\n")));
 }
 
 TEST_F(TraceToolTest, DotRendersUnderGraphviz) {

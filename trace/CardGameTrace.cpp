@@ -124,13 +124,14 @@ int run(const TraceCommandLine& commandLine, std::istream& in, const std::string
         if (commandLine.wantsCode()) {
             code.emplace(out);
         }
-        checker.observeLines([&text, &code, &output](const std::string& line, const TraceStep& step) {
-            text.write(line);
-            if (code) {
-                code->write(step);
-            }
-            return output.error() == 0;
-        });
+        checker.observeLines(
+            [&text, &code, &output](const std::string& line, const TraceStep& step) {
+                text.write(line);
+                if (code) {
+                    code->write(step);
+                }
+                return output.error() == 0;
+            });
         return report(checker.check(in), source, output);
     }
     if (command == "html") {

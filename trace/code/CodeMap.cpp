@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-
 namespace {
 
 using Kind = TraceStep::Kind;
@@ -119,58 +118,127 @@ const std::initializer_list<PlaceText> kPlaceTexts = {
     {P::kMainPlayer1, kMainFile, "main", {"int main(", "CPlayer player1(player1Cards);"}},
     {P::kMainPlayer2, kMainFile, "main", {"int main(", "CPlayer player2(player2Cards);"}},
     {P::kMainRun, kMainFile, "main", {"int main(", "world.cardGameRun("}},
-    {P::kBuildSet1, kMainFile, "buildCardSets", {"bool buildCardSets(", "manager.setCard(player1Cards"}},
-    {P::kBuildSet2, kMainFile, "buildCardSets", {"bool buildCardSets(", "manager.setCard(player2Cards"}},
-    {P::kSetCardCreate, kManagerFile, "CCardGameManager::setCard",
+    {P::kBuildSet1,
+     kMainFile,
+     "buildCardSets",
+     {"bool buildCardSets(", "manager.setCard(player1Cards"}},
+    {P::kBuildSet2,
+     kMainFile,
+     "buildCardSets",
+     {"bool buildCardSets(", "manager.setCard(player2Cards"}},
+    {P::kSetCardCreate,
+     kManagerFile,
+     "CCardGameManager::setCard",
      {"void CCardGameManager::setCard(", "createCardOfType(init[i].type);"}},
-    {P::kSetCardStore, kManagerFile, "CCardGameManager::setCard",
+    {P::kSetCardStore,
+     kManagerFile,
+     "CCardGameManager::setCard",
      {"void CCardGameManager::setCard(", "card->setCard(init[i]);"}},
-    {P::kCreateO, kManagerFile, "createCardOfType", {"CCard* createCardOfType(", "return new COCard();"}},
-    {P::kCreateX, kManagerFile, "createCardOfType", {"CCard* createCardOfType(", "return new CXCard();"}},
+    {P::kCreateO,
+     kManagerFile,
+     "createCardOfType",
+     {"CCard* createCardOfType(", "return new COCard();"}},
+    {P::kCreateX,
+     kManagerFile,
+     "createCardOfType",
+     {"CCard* createCardOfType(", "return new CXCard();"}},
     {P::kOCardConstructor, "src/COCard.h", "COCard::COCard()", {"COCard() = default;"}},
     {P::kXCardConstructor, "src/CXCard.h", "CXCard::CXCard()", {"CXCard() = default;"}},
-    {P::kOCardSetCard, "src/COCard.cpp", "COCard::setCard",
+    {P::kOCardSetCard,
+     "src/COCard.cpp",
+     "COCard::setCard",
      {"void COCard::setCard(", "number = value.number;"}},
-    {P::kXCardSetCard, "src/CXCard.cpp", "CXCard::setCard",
+    {P::kXCardSetCard,
+     "src/CXCard.cpp",
+     "CXCard::setCard",
      {"void CXCard::setCard(", "number = value.number;"}},
     {P::kCardConstructor, kCardFile, "CCard::CCard()", {"CCard::CCard() :", "writeLine("}},
-    {P::kCardCopy, kCardFile, "CCard::CCard(const CCard&)",
+    {P::kCardCopy,
+     kCardFile,
+     "CCard::CCard(const CCard&)",
      {"CCard::CCard(const CCard& copyCard)", "writeLine("}},
     {P::kCtorHand, kPlayerFile, "CPlayer::CPlayer(CCard**)", {kConstructorHead}},
-    {P::kCtorCopyPointers, kPlayerFile, "CPlayer::CPlayer(CCard**)",
+    {P::kCtorCopyPointers,
+     kPlayerFile,
+     "CPlayer::CPlayer(CCard**)",
      {kConstructorHead, "m_cards[i] = cards[i];"}},
-    {P::kCtorListedBegin, kPlayerFile, "CPlayer::CPlayer(CCard**)",
+    {P::kCtorListedBegin,
+     kPlayerFile,
+     "CPlayer::CPlayer(CCard**)",
      {kConstructorHead, "std::cout << \" Player card number : \""}},
     {P::kCtorListed, kPlayerFile, "CPlayer::CPlayer(CCard**)", {kConstructorHead, "endLine();"}},
-    {P::kCtorBlank, kPlayerFile, "CPlayer::CPlayer(CCard**)", {kConstructorHead, "writeNewline();"}},
-    {P::kShuffleDraw, kPlayerFile, "CPlayer::cardShuffle", {"void CPlayer::cardShuffle()", "std::rand()"}},
-    {P::kShuffleSwap, kPlayerFile, "CPlayer::cardShuffle",
+    {P::kCtorBlank,
+     kPlayerFile,
+     "CPlayer::CPlayer(CCard**)",
+     {kConstructorHead, "writeNewline();"}},
+    {P::kShuffleDraw,
+     kPlayerFile,
+     "CPlayer::cardShuffle",
+     {"void CPlayer::cardShuffle()", "std::rand()"}},
+    {P::kShuffleSwap,
+     kPlayerFile,
+     "CPlayer::cardShuffle",
      {"void CPlayer::cardShuffle()", "cardSwap(&m_cards[i]"}},
-    {P::kSwapHeld, kPlayerFile, "CPlayer::cardSwap", {"void CPlayer::cardSwap(", "CCard* const held = *a;"}},
+    {P::kSwapHeld,
+     kPlayerFile,
+     "CPlayer::cardSwap",
+     {"void CPlayer::cardSwap(", "CCard* const held = *a;"}},
     {P::kSwapFirst, kPlayerFile, "CPlayer::cardSwap", {"void CPlayer::cardSwap(", "*a = *b;"}},
     {P::kSwapSecond, kPlayerFile, "CPlayer::cardSwap", {"void CPlayer::cardSwap(", "*b = held;"}},
-    {P::kPrintHeading, kPlayerFile, "CPlayer::cardPrint", {"void CPlayer::cardPrint(", "writeLine("}},
-    {P::kPrintRows, kPlayerFile, "CPlayer::cardPrint", {"void CPlayer::cardPrint(", "writeCardRows(count"}},
-    {P::kPrintEnd, kPlayerFile, "CPlayer::cardPrint",
+    {P::kPrintHeading,
+     kPlayerFile,
+     "CPlayer::cardPrint",
+     {"void CPlayer::cardPrint(", "writeLine("}},
+    {P::kPrintRows,
+     kPlayerFile,
+     "CPlayer::cardPrint",
+     {"void CPlayer::cardPrint(", "writeCardRows(count"}},
+    {P::kPrintEnd,
+     kPlayerFile,
+     "CPlayer::cardPrint",
      {"void CPlayer::cardPrint(", "writeCardRows(count", "writeNewline();"}},
     {P::kRowsNewline, kPlayerFile, "writeCardRows", {"void writeCardRows(", "writeNewline();"}},
     {P::kCellPrint, kPlayerFile, "writeCardCell", {"void writeCardCell(", "std::printf("}},
-    {P::kShowRows, kPlayerFile, "CPlayer::showCard", {"void CPlayer::showCard(", "writeCardRows(count"}},
+    {P::kShowRows,
+     kPlayerFile,
+     "CPlayer::showCard",
+     {"void CPlayer::showCard(", "writeCardRows(count"}},
     {P::kPushBlank, kPlayerFile, "CPlayer::pushCardStack", {kPushStackHead, "writeNewline();"}},
     {P::kPushNumber, kPlayerFile, "CPlayer::pushCardStack", {kPushStackHead, "std::cout << \"[\""}},
     {P::kPushCall, kPlayerFile, "CPlayer::pushCardStack", {kPushStackHead, "m_deck.push("}},
     {P::kPushesDone, kPlayerFile, "CPlayer::pushCardStack", {kPushStackHead, "writeLine("}},
-    {P::kDrawCall, kPlayerFile, "CPlayer::getSixCard", {"void CPlayer::getSixCard()", "slot = m_deck.pop();"}},
-    {P::kDrawsDone, kPlayerFile, "CPlayer::getSixCard", {"void CPlayer::getSixCard()", "writeLine("}},
+    {P::kDrawCall,
+     kPlayerFile,
+     "CPlayer::getSixCard",
+     {"void CPlayer::getSixCard()", "slot = m_deck.pop();"}},
+    {P::kDrawsDone,
+     kPlayerFile,
+     "CPlayer::getSixCard",
+     {"void CPlayer::getSixCard()", "writeLine("}},
     {P::kDeckOldTop, kDeckFile, "CDeck<CCard*>::push", {kPushHead, "CardPointer oldTop = m_top;"}},
     {P::kDeckLink, kDeckFile, "CDeck<CCard*>::push", {kPushHead, "card->nodeNext = oldTop;"}},
     {P::kDeckNewTop, kDeckFile, "CDeck<CCard*>::push", {kPushHead, "m_top = card;"}},
-    {P::kDeckPushBegin, kDeckFile, "CDeck<CCard*>::push", {kPushHead, "std::cout << \"card->nodeNext : \""}},
+    {P::kDeckPushBegin,
+     kDeckFile,
+     "CDeck<CCard*>::push",
+     {kPushHead, "std::cout << \"card->nodeNext : \""}},
     {P::kDeckPushEnd, kDeckFile, "CDeck<CCard*>::push", {kPushHead, "endLine();"}},
-    {P::kPopTopBegin, kDeckFile, "CDeck<CCard*>::pop", {kPopHead, "std::cout << \"m_top           : \""}},
-    {P::kPopTop, kDeckFile, "CDeck<CCard*>::pop", {kPopHead, "\"m_top           : \"", "endLine();"}},
-    {P::kPopBelowBegin, kDeckFile, "CDeck<CCard*>::pop", {kPopHead, "std::cout << \"m_top->nodeNext : \""}},
-    {P::kPopBelow, kDeckFile, "CDeck<CCard*>::pop", {kPopHead, "\"m_top->nodeNext : \"", "endLine();"}},
+    {P::kPopTopBegin,
+     kDeckFile,
+     "CDeck<CCard*>::pop",
+     {kPopHead, "std::cout << \"m_top           : \""}},
+    {P::kPopTop,
+     kDeckFile,
+     "CDeck<CCard*>::pop",
+     {kPopHead, "\"m_top           : \"", "endLine();"}},
+    {P::kPopBelowBegin,
+     kDeckFile,
+     "CDeck<CCard*>::pop",
+     {kPopHead, "std::cout << \"m_top->nodeNext : \""}},
+    {P::kPopBelow,
+     kDeckFile,
+     "CDeck<CCard*>::pop",
+     {kPopHead, "\"m_top->nodeNext : \"", "endLine();"}},
     {P::kPopCopy, kDeckFile, "CDeck<CCard*>::pop", {kPopHead, "value_type drawn(*m_top);"}},
     {P::kPopClearLink, kDeckFile, "CDeck<CCard*>::pop", {kPopHead, "drawn.nodeNext = nullptr;"}},
     {P::kPopOldTop, kDeckFile, "CDeck<CCard*>::pop", {kPopHead, "CardPointer oldTop = m_top;"}},
@@ -182,23 +250,60 @@ const std::initializer_list<PlaceText> kPlaceTexts = {
     {P::kPreparePrint, kWorldFile, "preparePlayer", {kPrepareHead, "player.cardPrint("}},
     {P::kPreparePush, kWorldFile, "preparePlayer", {kPrepareHead, "player.pushCardStack();"}},
     {P::kPrepareDraw, kWorldFile, "preparePlayer", {kPrepareHead, "player.getSixCard();"}},
-    {P::kRunPrepare1, kWorldFile, "CCardGameWorld::cardGameRun", {kRunHead, "preparePlayer(player1);"}},
-    {P::kRunPrepare2, kWorldFile, "CCardGameWorld::cardGameRun", {kRunHead, "preparePlayer(player2);"}},
-    {P::kRunAsk1, kWorldFile, "CCardGameWorld::cardGameRun", {kRunHead, "showHandAndAskChoice(player1"}},
-    {P::kRunChose, kWorldFile, "CCardGameWorld::cardGameRun",
+    {P::kRunPrepare1,
+     kWorldFile,
+     "CCardGameWorld::cardGameRun",
+     {kRunHead, "preparePlayer(player1);"}},
+    {P::kRunPrepare2,
+     kWorldFile,
+     "CCardGameWorld::cardGameRun",
+     {kRunHead, "preparePlayer(player2);"}},
+    {P::kRunAsk1,
+     kWorldFile,
+     "CCardGameWorld::cardGameRun",
+     {kRunHead, "showHandAndAskChoice(player1"}},
+    {P::kRunChose,
+     kWorldFile,
+     "CCardGameWorld::cardGameRun",
      {kRunHead, "showHandAndAskChoice(player1", "writeNewline();"}},
-    {P::kRunAsk2, kWorldFile, "CCardGameWorld::cardGameRun", {kRunHead, "showHandAndAskChoice(player2"}},
-    {P::kRunResult1, kWorldFile, "CCardGameWorld::cardGameRun", {kRunHead, "writeResult(korean.firstLabels[0]"}},
-    {P::kRunResult2, kWorldFile, "CCardGameWorld::cardGameRun", {kRunHead, "writeResult(korean.firstLabels[1]"}},
-    {P::kAskHeading, kWorldFile, "showHandAndAskChoice", {kAskHead, "writeLine(korean.handHeadings"}},
+    {P::kRunAsk2,
+     kWorldFile,
+     "CCardGameWorld::cardGameRun",
+     {kRunHead, "showHandAndAskChoice(player2"}},
+    {P::kRunResult1,
+     kWorldFile,
+     "CCardGameWorld::cardGameRun",
+     {kRunHead, "writeResult(korean.firstLabels[0]"}},
+    {P::kRunResult2,
+     kWorldFile,
+     "CCardGameWorld::cardGameRun",
+     {kRunHead, "writeResult(korean.firstLabels[1]"}},
+    {P::kAskHeading,
+     kWorldFile,
+     "showHandAndAskChoice",
+     {kAskHead, "writeLine(korean.handHeadings"}},
     {P::kAskLabel, kWorldFile, "showHandAndAskChoice", {kAskHead, "writeLine(seat.label);"}},
     {P::kAskShow, kWorldFile, "showHandAndAskChoice", {kAskHead, "player.showCard("}},
-    {P::kAskRowsEnd, kWorldFile, "showHandAndAskChoice", {kAskHead, "player.showCard(", "writeNewline();"}},
+    {P::kAskRowsEnd,
+     kWorldFile,
+     "showHandAndAskChoice",
+     {kAskHead, "player.showCard(", "writeNewline();"}},
     {P::kAskPrompt, kWorldFile, "showHandAndAskChoice", {kAskHead, "writeLine(korean.prompts"}},
-    {P::kAskPositions, kWorldFile, "showHandAndAskChoice", {kAskHead, "writeLine(GameText::kPositions);"}},
-    {P::kAskRead, kWorldFile, "showHandAndAskChoice", {kAskHead, "CCardGameWorld::readChoice(std::cin"}},
-    {P::kReadInvalid, kWorldFile, "CCardGameWorld::readChoice", {kReadHead, ".invalidChoice << std::endl;"}},
-    {P::kReadPositions, kWorldFile, "CCardGameWorld::readChoice",
+    {P::kAskPositions,
+     kWorldFile,
+     "showHandAndAskChoice",
+     {kAskHead, "writeLine(GameText::kPositions);"}},
+    {P::kAskRead,
+     kWorldFile,
+     "showHandAndAskChoice",
+     {kAskHead, "CCardGameWorld::readChoice(std::cin"}},
+    {P::kReadInvalid,
+     kWorldFile,
+     "CCardGameWorld::readChoice",
+     {kReadHead, ".invalidChoice << std::endl;"}},
+    {P::kReadPositions,
+     kWorldFile,
+     "CCardGameWorld::readChoice",
      {kReadHead, "out << GameText::kPositions << std::endl;"}},
     {P::kResultBegin, kWorldFile, "writeResult", {"void writeResult(", "std::cout << firstLabel"}},
     {P::kResultEnd, kWorldFile, "writeResult", {"void writeResult(", "endLine();"}},
@@ -255,7 +360,8 @@ int lineOf(std::string_view text, std::initializer_list<const char*> texts) {
             return 0;
         }
     }
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+    return 1 +
+           static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
 }
 
 struct ChainText {
@@ -300,15 +406,17 @@ ChainText chainText(Line line, bool second) {
                     L::kHandCard,
                     P::kCtorHand,
                     {},
-                    line == Line::kHandSlotAfterSets ? std::vector<P>{P::kSetCardStore, P::kXCardSetCard}
-                                                     : std::vector<P>{}};
+                    line == Line::kHandSlotAfterSets
+                        ? std::vector<P>{P::kSetCardStore, P::kXCardSetCard}
+                        : std::vector<P>{}};
         case Line::kFirstListed:
         case Line::kListed:
             return {{P::kCtorListed, player},
                     L::kCard,
                     P::kCtorListed,
                     {P::kCtorListedBegin},
-                    line == Line::kFirstListed ? std::vector<P>{P::kCtorCopyPointers} : std::vector<P>{}};
+                    line == Line::kFirstListed ? std::vector<P>{P::kCtorCopyPointers}
+                                               : std::vector<P>{}};
         case Line::kConstructorBlank:
             return {{P::kCtorBlank, player}};
         case Line::kListingHeading:
@@ -316,15 +424,14 @@ ChainText chainText(Line line, bool second) {
                     L::kNone,
                     P::kMainRun,
                     {},
-                    {P::kPrepareShuffle, P::kShuffleDraw, P::kShuffleSwap, P::kSwapHeld, P::kSwapFirst,
-                     P::kSwapSecond}};
+                    {P::kPrepareShuffle, P::kShuffleDraw, P::kShuffleSwap, P::kSwapHeld,
+                     P::kSwapFirst, P::kSwapSecond}};
         case Line::kListingBlank:
         case Line::kListingRow:
             return {{P::kRowsNewline, P::kPrintRows, P::kPreparePrint, prepare, P::kMainRun},
                     L::kCard,
                     P::kRowsNewline,
-                    line == Line::kListingRow ? std::vector<P>{P::kCellPrint}
-                                              : std::vector<P>{}};
+                    line == Line::kListingRow ? std::vector<P>{P::kCellPrint} : std::vector<P>{}};
         case Line::kLastListingRow:
             return {{P::kPrintEnd, P::kPreparePrint, prepare, P::kMainRun},
                     L::kNone,
@@ -346,23 +453,24 @@ ChainText chainText(Line line, bool second) {
                     L::kDraw,
                     P::kDrawCall,
                     {P::kPopTopBegin},
-                    line == Line::kDrawTop ? std::vector<P>{P::kDrawCall}
-                                           : std::vector<P>{}};
+                    line == Line::kDrawTop ? std::vector<P>{P::kDrawCall} : std::vector<P>{}};
         case Line::kDrawBelow:
             return {{P::kPopBelow, P::kDrawCall, P::kPrepareDraw, prepare, P::kMainRun},
                     L::kDraw,
                     P::kDrawCall,
                     {P::kPopBelowBegin}};
         case Line::kCopiedOut:
-            return {{P::kCardCopy, P::kPopCopy, P::kDrawCall, P::kPrepareDraw, prepare, P::kMainRun},
-                    L::kDraw,
-                    P::kDrawCall};
+            return {
+                {P::kCardCopy, P::kPopCopy, P::kDrawCall, P::kPrepareDraw, prepare, P::kMainRun},
+                L::kDraw,
+                P::kDrawCall};
         case Line::kCopyReturned:
-            return {{P::kCardCopy, P::kPopReturn, P::kDrawCall, P::kPrepareDraw, prepare, P::kMainRun},
-                    L::kDraw,
-                    P::kDrawCall,
-                    {},
-                    {P::kPopClearLink, P::kPopOldTop, P::kPopMoveTop, P::kPopUnlink, P::kPopDelete}};
+            return {
+                {P::kCardCopy, P::kPopReturn, P::kDrawCall, P::kPrepareDraw, prepare, P::kMainRun},
+                L::kDraw,
+                P::kDrawCall,
+                {},
+                {P::kPopClearLink, P::kPopOldTop, P::kPopMoveTop, P::kPopUnlink, P::kPopDelete}};
         case Line::kDrawsDone:
             return {{P::kDrawsDone, P::kPrepareDraw, prepare, P::kMainRun},
                     L::kNone,
@@ -378,8 +486,7 @@ ChainText chainText(Line line, bool second) {
             return {{P::kRowsNewline, P::kShowRows, P::kAskShow, ask, P::kMainRun},
                     L::kHandCard,
                     P::kRowsNewline,
-                    line == Line::kHandRow ? std::vector<P>{P::kCellPrint}
-                                           : std::vector<P>{}};
+                    line == Line::kHandRow ? std::vector<P>{P::kCellPrint} : std::vector<P>{}};
         case Line::kLastHandRow:
             return {{P::kAskRowsEnd, ask, P::kMainRun}, L::kNone, P::kMainRun, {P::kCellPrint}};
         case Line::kPrompt:
@@ -481,14 +588,16 @@ CodeMap::CodeMap() : m_files(GameSource::files()) {
     for (const PlaceText& text : kPlaceTexts) {
         Place place;
         place.function = text.function;
-        const auto file = std::find_if(m_files.begin(), m_files.end(),
-                                       [&text](const SourceFile& f) { return f.name == text.file; });
+        const auto file =
+            std::find_if(m_files.begin(), m_files.end(),
+                         [&text](const SourceFile& f) { return f.name == text.file; });
         place.file = static_cast<int>(file - m_files.begin());
         place.line = file == m_files.end() ? 0 : lineOf(file->text, text.texts);
         m_places.push_back(place);
     }
     const auto toPlaces = [](const std::vector<P>& places) {
         std::vector<int> indices;
+        indices.reserve(places.size());
         for (const P place : places) {
             indices.push_back(static_cast<int>(place));
         }
@@ -503,8 +612,8 @@ CodeMap::CodeMap() : m_files(GameSource::files()) {
             if (text.loop != Loop::kNone) {
                 const auto at = std::find(text.frames.begin(), text.frames.end(), text.loopFrame);
                 chain.loopFrame = static_cast<int>(at - text.frames.begin());
-                chain.loopTotal = text.loop == Loop::kPush || text.loop == Loop::kCard ? kSetSize
-                                                                                      : kHandSize;
+                chain.loopTotal =
+                    text.loop == Loop::kPush || text.loop == Loop::kCard ? kSetSize : kHandSize;
             }
             chain.begun = toPlaces(text.begun);
             chain.silent = toPlaces(text.silent);

@@ -23,15 +23,17 @@ std::string CodeJson::of(const CodeMap& map) {
     }
     std::string places;
     for (const CodeMap::Place& place : map.places()) {
-        places += (places.empty() ? "" : ",") + std::string("[") + StepList::quoted(place.function) +
-                  "," + std::to_string(place.file) + "," + std::to_string(place.line) + "]";
+        places += (places.empty() ? "" : ",") + std::string("[") +
+                  StepList::quoted(place.function) + "," + std::to_string(place.file) + "," +
+                  std::to_string(place.line) + "]";
     }
     std::string chains;
     for (const CodeMap::Chain& chain : map.chains()) {
         chains += (chains.empty() ? "" : ",\n") + std::string("{\"f\":") + numbers(chain.frames);
         if (chain.loop != CodeMap::Loop::kNone) {
-            chains += ",\"lf\":" + std::to_string(chain.loopFrame) + ",\"lk\":\"" +
-                      CodeMap::loopName(chain.loop) + "\",\"lt\":" + std::to_string(chain.loopTotal);
+            chains += R"(,"lf":)" + std::to_string(chain.loopFrame) + R"(,"lk":")" +
+                      CodeMap::loopName(chain.loop) + R"(","lt":)" +
+                      std::to_string(chain.loopTotal);
         }
         chains += ",\"b\":" + numbers(chain.begun) + ",\"s\":" + numbers(chain.silent) + "}";
     }

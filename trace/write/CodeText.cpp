@@ -54,9 +54,19 @@ void CodeText::writePlaces(const char* heading, const std::vector<int>& places) 
     if (places.empty()) {
         return;
     }
+    // Each file named once for the lines of it that follow, as
+    // "src/CDeck.cpp:22, 23, 24".
     m_out << "    " << heading;
+    int file = -1;
     for (std::size_t i = 0; i < places.size(); ++i) {
-        m_out << (i == 0 ? " " : ", ") << placeName(places[i]);
+        const CodeMap::Place& where = m_map.places()[static_cast<std::size_t>(places[i])];
+        m_out << (i == 0 ? " " : ", ");
+        if (where.file == file) {
+            m_out << where.line;
+        } else {
+            m_out << placeName(places[i]);
+            file = where.file;
+        }
     }
     m_out << '\n';
 }

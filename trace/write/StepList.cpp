@@ -142,8 +142,7 @@ void StepList::closeRejections() {
                field("k", quoted("rejections")) + field("t", quoted(m_rejectionText)) +
                field("t2", quoted(m_positionsText)) +
                field("p", std::to_string(m_rejectingPlayer)) +
-               field("count", std::to_string(m_rejections)) + codeFields(m_rejectionWritten) +
-               "}";
+               field("count", std::to_string(m_rejections)) + codeFields(m_rejectionWritten) + "}";
     m_rejectingPlayer = 0;
     m_rejectionLines = 0;
     m_rejections = 0;
