@@ -23,7 +23,7 @@ DESKTOP = (1366, 900)
 # the trace, the cards and code (the program's own words, names and
 # source), and the tips, accessible names and placeholders.
 READ_WORDS = """
-const outside = "#trace, .cards, svg, code, .code-lines, body [lang], script, style, noscript, #seed-command, " +
+const outside = "#trace, .cards, svg, code, .code-sheet, body [lang], script, style, noscript, #seed-command, " +
   "[data-both-languages], #dialogue .typed, #seed-error:empty";
 const words = [];
 const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);

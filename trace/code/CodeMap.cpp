@@ -11,6 +11,7 @@ using Kind = TraceStep::Kind;
 // text is looked for from the start of its file, each later one after the
 // one before, and the statement's line is where the last one stands.
 enum class P {
+    kNone,
     kMainStartUp,
     kMainBuild,
     kMainPlayer1,
@@ -73,8 +74,8 @@ enum class P {
     kRunPrepare1,
     kRunPrepare2,
     kRunAsk1,
-    kRunChose,
     kRunAsk2,
+    kRunChose,
     kRunResult1,
     kRunResult2,
     kAskHeading,
@@ -88,6 +89,17 @@ enum class P {
     kReadPositions,
     kResultBegin,
     kResultEnd,
+    kCount,
+    // Places of a player's own: player 1's, or player 2's (on the result
+    // line, the player who attacks first).
+    kMainPlayerOf,
+    kBuildSetOf,
+    kCreateOf,
+    kCardConstructorOf,
+    kSetCardOf,
+    kRunPrepareOf,
+    kRunAskOf,
+    kRunResultOf,
 };
 
 struct PlaceText {
@@ -364,150 +376,223 @@ int lineOf(std::string_view text, std::initializer_list<const char*> texts) {
            static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
 }
 
+// A chain as written: its frames, innermost first, the frame that loops
+// and what it counts, and the statements that wrote the line's start and
+// that ran unprinted since the line before; unused entries are kNone.
 struct ChainText {
-    std::vector<P> frames;
-    CodeMap::Loop loop = CodeMap::Loop::kNone;
-    P loopFrame = P::kMainRun;
-    std::vector<P> begun = {};
-    std::vector<P> silent = {};
+    Line line;
+    P frames[6];
+    CodeMap::Loop loop;
+    int loopFrame;
+    P begun[2];
+    P silent[6];
 };
 
-// The chain of a line for a player (or, on the result line, the player
-// who attacks first): `second` is true for player 2.
-ChainText chainText(Line line, bool second) {
-    using L = CodeMap::Loop;
-    const P built = second ? P::kBuildSet2 : P::kBuildSet1;
-    const P player = second ? P::kMainPlayer2 : P::kMainPlayer1;
-    const P prepare = second ? P::kRunPrepare2 : P::kRunPrepare1;
-    const P ask = second ? P::kRunAsk2 : P::kRunAsk1;
-    const P made = second ? P::kXCardConstructor : P::kOCardConstructor;
-    const P created = second ? P::kCreateX : P::kCreateO;
-    const P setCard = second ? P::kXCardSetCard : P::kOCardSetCard;
-    switch (line) {
-        case Line::kStartUp:
-            return {{P::kMainStartUp}};
-        case Line::kFirstCard:
-        case Line::kCard:
-        case Line::kFirstXCard: {
-            // The card made before it was given its value, silently.
-            std::vector<P> silent;
-            if (line != Line::kFirstCard) {
-                silent = {P::kSetCardStore, line == Line::kCard ? setCard : P::kOCardSetCard};
-            }
-            return {{P::kCardConstructor, made, created, P::kSetCardCreate, built, P::kMainBuild},
-                    L::kCard,
-                    P::kSetCardCreate,
-                    {},
-                    silent};
-        }
-        case Line::kHandSlotAfterSets:
-        case Line::kHandSlot:
-            return {{P::kCardConstructor, P::kCtorHand, player},
-                    L::kHandCard,
-                    P::kCtorHand,
-                    {},
-                    line == Line::kHandSlotAfterSets
-                        ? std::vector<P>{P::kSetCardStore, P::kXCardSetCard}
-                        : std::vector<P>{}};
-        case Line::kFirstListed:
-        case Line::kListed:
-            return {{P::kCtorListed, player},
-                    L::kCard,
-                    P::kCtorListed,
-                    {P::kCtorListedBegin},
-                    line == Line::kFirstListed ? std::vector<P>{P::kCtorCopyPointers}
-                                               : std::vector<P>{}};
-        case Line::kConstructorBlank:
-            return {{P::kCtorBlank, player}};
-        case Line::kListingHeading:
-            return {{P::kPrintHeading, P::kPreparePrint, prepare, P::kMainRun},
-                    L::kNone,
-                    P::kMainRun,
-                    {},
-                    {P::kPrepareShuffle, P::kShuffleDraw, P::kShuffleSwap, P::kSwapHeld,
-                     P::kSwapFirst, P::kSwapSecond}};
-        case Line::kListingBlank:
-        case Line::kListingRow:
-            return {{P::kRowsNewline, P::kPrintRows, P::kPreparePrint, prepare, P::kMainRun},
-                    L::kCard,
-                    P::kRowsNewline,
-                    line == Line::kListingRow ? std::vector<P>{P::kCellPrint} : std::vector<P>{}};
-        case Line::kLastListingRow:
-            return {{P::kPrintEnd, P::kPreparePrint, prepare, P::kMainRun},
-                    L::kNone,
-                    P::kMainRun,
-                    {P::kCellPrint}};
-        case Line::kPushBlank:
-            return {{P::kPushBlank, P::kPreparePush, prepare, P::kMainRun}};
-        case Line::kPush:
-            return {{P::kDeckPushEnd, P::kPushCall, P::kPreparePush, prepare, P::kMainRun},
-                    L::kPush,
-                    P::kPushCall,
-                    {P::kPushNumber, P::kDeckPushBegin},
-                    {P::kDeckOldTop, P::kDeckLink, P::kDeckNewTop}};
-        case Line::kPushesDone:
-            return {{P::kPushesDone, P::kPreparePush, prepare, P::kMainRun}};
-        case Line::kFirstDrawTop:
-        case Line::kDrawTop:
-            return {{P::kPopTop, P::kDrawCall, P::kPrepareDraw, prepare, P::kMainRun},
-                    L::kDraw,
-                    P::kDrawCall,
-                    {P::kPopTopBegin},
-                    line == Line::kDrawTop ? std::vector<P>{P::kDrawCall} : std::vector<P>{}};
-        case Line::kDrawBelow:
-            return {{P::kPopBelow, P::kDrawCall, P::kPrepareDraw, prepare, P::kMainRun},
-                    L::kDraw,
-                    P::kDrawCall,
-                    {P::kPopBelowBegin}};
-        case Line::kCopiedOut:
-            return {
-                {P::kCardCopy, P::kPopCopy, P::kDrawCall, P::kPrepareDraw, prepare, P::kMainRun},
-                L::kDraw,
-                P::kDrawCall};
-        case Line::kCopyReturned:
-            return {
-                {P::kCardCopy, P::kPopReturn, P::kDrawCall, P::kPrepareDraw, prepare, P::kMainRun},
-                L::kDraw,
-                P::kDrawCall,
-                {},
-                {P::kPopClearLink, P::kPopOldTop, P::kPopMoveTop, P::kPopUnlink, P::kPopDelete}};
-        case Line::kDrawsDone:
-            return {{P::kDrawsDone, P::kPrepareDraw, prepare, P::kMainRun},
-                    L::kNone,
-                    P::kMainRun,
-                    {},
-                    {P::kDrawCall}};
-        case Line::kHandHeading:
-            return {{P::kAskHeading, ask, P::kMainRun}};
-        case Line::kHandLabel:
-            return {{P::kAskLabel, ask, P::kMainRun}};
-        case Line::kHandBlank:
-        case Line::kHandRow:
-            return {{P::kRowsNewline, P::kShowRows, P::kAskShow, ask, P::kMainRun},
-                    L::kHandCard,
-                    P::kRowsNewline,
-                    line == Line::kHandRow ? std::vector<P>{P::kCellPrint} : std::vector<P>{}};
-        case Line::kLastHandRow:
-            return {{P::kAskRowsEnd, ask, P::kMainRun}, L::kNone, P::kMainRun, {P::kCellPrint}};
-        case Line::kPrompt:
-            return {{P::kAskPrompt, ask, P::kMainRun}};
-        case Line::kPositions:
-            return {{P::kAskPositions, ask, P::kMainRun}};
-        case Line::kRejection:
-            return {{P::kReadInvalid, P::kAskRead, ask, P::kMainRun}};
-        case Line::kPositionsAgain:
-            return {{P::kReadPositions, P::kAskRead, ask, P::kMainRun}};
-        case Line::kChose:
-            return {{P::kRunChose, P::kMainRun}};
-        case Line::kResult:
-            return {{P::kResultEnd, second ? P::kRunResult2 : P::kRunResult1, P::kMainRun},
-                    L::kNone,
-                    P::kMainRun,
-                    {P::kResultBegin}};
-        case Line::kCount:
-            break;
+using L = CodeMap::Loop;
+constexpr int kNoLoop = -1;
+
+constexpr ChainText kChainTexts[] = {
+    {Line::kStartUp, {P::kMainStartUp}, L::kNone, kNoLoop, {}, {}},
+    {Line::kFirstCard,
+     {P::kCardConstructor, P::kCardConstructorOf, P::kCreateOf, P::kSetCardCreate, P::kBuildSetOf,
+      P::kMainBuild},
+     L::kCard,
+     3,
+     {},
+     {}},
+    {Line::kCard,
+     {P::kCardConstructor, P::kCardConstructorOf, P::kCreateOf, P::kSetCardCreate, P::kBuildSetOf,
+      P::kMainBuild},
+     L::kCard,
+     3,
+     {},
+     {P::kSetCardStore, P::kSetCardOf}},
+    {Line::kFirstXCard,
+     {P::kCardConstructor, P::kCardConstructorOf, P::kCreateOf, P::kSetCardCreate, P::kBuildSetOf,
+      P::kMainBuild},
+     L::kCard,
+     3,
+     {},
+     {P::kSetCardStore, P::kOCardSetCard}},
+    {Line::kHandSlotAfterSets,
+     {P::kCardConstructor, P::kCtorHand, P::kMainPlayerOf},
+     L::kHandCard,
+     1,
+     {},
+     {P::kSetCardStore, P::kXCardSetCard}},
+    {Line::kHandSlot,
+     {P::kCardConstructor, P::kCtorHand, P::kMainPlayerOf},
+     L::kHandCard,
+     1,
+     {},
+     {}},
+    {Line::kFirstListed,
+     {P::kCtorListed, P::kMainPlayerOf},
+     L::kCard,
+     0,
+     {P::kCtorListedBegin},
+     {P::kCtorCopyPointers}},
+    {Line::kListed, {P::kCtorListed, P::kMainPlayerOf}, L::kCard, 0, {P::kCtorListedBegin}, {}},
+    {Line::kConstructorBlank, {P::kCtorBlank, P::kMainPlayerOf}, L::kNone, kNoLoop, {}, {}},
+    {Line::kListingHeading,
+     {P::kPrintHeading, P::kPreparePrint, P::kRunPrepareOf, P::kMainRun},
+     L::kNone,
+     kNoLoop,
+     {},
+     {P::kPrepareShuffle, P::kShuffleDraw, P::kShuffleSwap, P::kSwapHeld, P::kSwapFirst,
+      P::kSwapSecond}},
+    {Line::kListingBlank,
+     {P::kRowsNewline, P::kPrintRows, P::kPreparePrint, P::kRunPrepareOf, P::kMainRun},
+     L::kCard,
+     0,
+     {},
+     {}},
+    {Line::kListingRow,
+     {P::kRowsNewline, P::kPrintRows, P::kPreparePrint, P::kRunPrepareOf, P::kMainRun},
+     L::kCard,
+     0,
+     {P::kCellPrint},
+     {}},
+    {Line::kLastListingRow,
+     {P::kPrintEnd, P::kPreparePrint, P::kRunPrepareOf, P::kMainRun},
+     L::kNone,
+     kNoLoop,
+     {P::kCellPrint},
+     {}},
+    {Line::kPushBlank,
+     {P::kPushBlank, P::kPreparePush, P::kRunPrepareOf, P::kMainRun},
+     L::kNone,
+     kNoLoop,
+     {},
+     {}},
+    {Line::kPush,
+     {P::kDeckPushEnd, P::kPushCall, P::kPreparePush, P::kRunPrepareOf, P::kMainRun},
+     L::kPush,
+     1,
+     {P::kPushNumber, P::kDeckPushBegin},
+     {P::kDeckOldTop, P::kDeckLink, P::kDeckNewTop}},
+    {Line::kPushesDone,
+     {P::kPushesDone, P::kPreparePush, P::kRunPrepareOf, P::kMainRun},
+     L::kNone,
+     kNoLoop,
+     {},
+     {}},
+    {Line::kFirstDrawTop,
+     {P::kPopTop, P::kDrawCall, P::kPrepareDraw, P::kRunPrepareOf, P::kMainRun},
+     L::kDraw,
+     1,
+     {P::kPopTopBegin},
+     {}},
+    {Line::kDrawTop,
+     {P::kPopTop, P::kDrawCall, P::kPrepareDraw, P::kRunPrepareOf, P::kMainRun},
+     L::kDraw,
+     1,
+     {P::kPopTopBegin},
+     {P::kDrawCall}},
+    {Line::kDrawBelow,
+     {P::kPopBelow, P::kDrawCall, P::kPrepareDraw, P::kRunPrepareOf, P::kMainRun},
+     L::kDraw,
+     1,
+     {P::kPopBelowBegin},
+     {}},
+    {Line::kCopiedOut,
+     {P::kCardCopy, P::kPopCopy, P::kDrawCall, P::kPrepareDraw, P::kRunPrepareOf, P::kMainRun},
+     L::kDraw,
+     2,
+     {},
+     {}},
+    {Line::kCopyReturned,
+     {P::kCardCopy, P::kPopReturn, P::kDrawCall, P::kPrepareDraw, P::kRunPrepareOf, P::kMainRun},
+     L::kDraw,
+     2,
+     {},
+     {P::kPopClearLink, P::kPopOldTop, P::kPopMoveTop, P::kPopUnlink, P::kPopDelete}},
+    {Line::kDrawsDone,
+     {P::kDrawsDone, P::kPrepareDraw, P::kRunPrepareOf, P::kMainRun},
+     L::kNone,
+     kNoLoop,
+     {},
+     {P::kDrawCall}},
+    {Line::kHandHeading, {P::kAskHeading, P::kRunAskOf, P::kMainRun}, L::kNone, kNoLoop, {}, {}},
+    {Line::kHandLabel, {P::kAskLabel, P::kRunAskOf, P::kMainRun}, L::kNone, kNoLoop, {}, {}},
+    {Line::kHandBlank,
+     {P::kRowsNewline, P::kShowRows, P::kAskShow, P::kRunAskOf, P::kMainRun},
+     L::kHandCard,
+     0,
+     {},
+     {}},
+    {Line::kHandRow,
+     {P::kRowsNewline, P::kShowRows, P::kAskShow, P::kRunAskOf, P::kMainRun},
+     L::kHandCard,
+     0,
+     {P::kCellPrint},
+     {}},
+    {Line::kLastHandRow,
+     {P::kAskRowsEnd, P::kRunAskOf, P::kMainRun},
+     L::kNone,
+     kNoLoop,
+     {P::kCellPrint},
+     {}},
+    {Line::kPrompt, {P::kAskPrompt, P::kRunAskOf, P::kMainRun}, L::kNone, kNoLoop, {}, {}},
+    {Line::kPositions, {P::kAskPositions, P::kRunAskOf, P::kMainRun}, L::kNone, kNoLoop, {}, {}},
+    {Line::kRejection,
+     {P::kReadInvalid, P::kAskRead, P::kRunAskOf, P::kMainRun},
+     L::kNone,
+     kNoLoop,
+     {},
+     {}},
+    {Line::kPositionsAgain,
+     {P::kReadPositions, P::kAskRead, P::kRunAskOf, P::kMainRun},
+     L::kNone,
+     kNoLoop,
+     {},
+     {}},
+    {Line::kChose, {P::kRunChose, P::kMainRun}, L::kNone, kNoLoop, {}, {}},
+    {Line::kResult,
+     {P::kResultEnd, P::kRunResultOf, P::kMainRun},
+     L::kNone,
+     kNoLoop,
+     {P::kResultBegin},
+     {}},
+};
+
+// A place of a player's own, for player 1 or, when `second`, player 2.
+P placeOf(P place, bool second) {
+    const auto pick = [second](P first, P other) { return second ? other : first; };
+    switch (place) {
+        case P::kMainPlayerOf:
+            return pick(P::kMainPlayer1, P::kMainPlayer2);
+        case P::kBuildSetOf:
+            return pick(P::kBuildSet1, P::kBuildSet2);
+        case P::kCreateOf:
+            return pick(P::kCreateO, P::kCreateX);
+        case P::kCardConstructorOf:
+            return pick(P::kOCardConstructor, P::kXCardConstructor);
+        case P::kSetCardOf:
+            return pick(P::kOCardSetCard, P::kXCardSetCard);
+        case P::kRunPrepareOf:
+            return pick(P::kRunPrepare1, P::kRunPrepare2);
+        case P::kRunAskOf:
+            return pick(P::kRunAsk1, P::kRunAsk2);
+        case P::kRunResultOf:
+            return pick(P::kRunResult1, P::kRunResult2);
+        default:
+            return place;
     }
-    return {};
+}
+
+// The places written, up to the first unused entry, as indices of the
+// map's places.
+template <std::size_t N>
+std::vector<int> placesOf(const P (&places)[N], bool second) {
+    std::vector<int> indices;
+    for (const P place : places) {
+        if (place == P::kNone) {
+            break;
+        }
+        indices.push_back(static_cast<int>(placeOf(place, second)) - 1);
+    }
+    return indices;
 }
 
 Line blankAfter(Kind before) {
@@ -585,39 +670,29 @@ const CodeMap& CodeMap::game() {
 }
 
 CodeMap::CodeMap() : m_files(GameSource::files()) {
+    m_places.resize(static_cast<std::size_t>(P::kCount) - 1);
     for (const PlaceText& text : kPlaceTexts) {
-        Place place;
+        Place& place = m_places[static_cast<std::size_t>(text.place) - 1];
         place.function = text.function;
         const auto file =
             std::find_if(m_files.begin(), m_files.end(),
                          [&text](const SourceFile& f) { return f.name == text.file; });
         place.file = static_cast<int>(file - m_files.begin());
         place.line = file == m_files.end() ? 0 : lineOf(file->text, text.texts);
-        m_places.push_back(place);
     }
-    const auto toPlaces = [](const std::vector<P>& places) {
-        std::vector<int> indices;
-        indices.reserve(places.size());
-        for (const P place : places) {
-            indices.push_back(static_cast<int>(place));
-        }
-        return indices;
-    };
-    for (int line = 0; line < static_cast<int>(Line::kCount); ++line) {
+    m_chains.resize(static_cast<std::size_t>(Line::kCount) * 2);
+    for (const ChainText& text : kChainTexts) {
         for (const bool second : {false, true}) {
-            const ChainText text = chainText(static_cast<Line>(line), second);
-            Chain chain;
-            chain.frames = toPlaces(text.frames);
+            Chain& chain = m_chains[static_cast<std::size_t>(text.line) * 2 + (second ? 1 : 0)];
+            chain.frames = placesOf(text.frames, second);
             chain.loop = text.loop;
+            chain.loopFrame = text.loopFrame;
             if (text.loop != Loop::kNone) {
-                const auto at = std::find(text.frames.begin(), text.frames.end(), text.loopFrame);
-                chain.loopFrame = static_cast<int>(at - text.frames.begin());
                 chain.loopTotal =
                     text.loop == Loop::kPush || text.loop == Loop::kCard ? kSetSize : kHandSize;
             }
-            chain.begun = toPlaces(text.begun);
-            chain.silent = toPlaces(text.silent);
-            m_chains.push_back(chain);
+            chain.begun = placesOf(text.begun, second);
+            chain.silent = placesOf(text.silent, second);
         }
     }
 }
