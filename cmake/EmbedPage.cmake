@@ -97,8 +97,9 @@ else()
     math(EXPR afterAt "${dataAt} + 6")
     string(SUBSTRING "${page}" ${afterAt} -1 afterData)
     string(REPLACE "@script@" "${script}" afterData "${afterData}")
-    cxx_literal("${beforeData}" beforeLiteral)
-    cxx_literal("${afterData}" afterLiteral)
+    # The scripts make the second part longer than a string literal may be.
+    cxx_char_array("${beforeData}" beforeLiteral)
+    cxx_char_array("${afterData}" afterLiteral)
     file(WRITE "${OUTPUT}.new" "// Made from trace/page at build time; do not edit.
 #include \"StepPageText.h\"
 

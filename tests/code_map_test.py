@@ -64,8 +64,9 @@ def stacks_under_gdb(folder, seed, choices):
     paths = {name: os.path.join(folder, name) for name in ("input", "output", "stacks.json")}
     with open(paths["input"], "w", encoding="ascii") as out:
         out.write(choices)
+    # LeakSanitizer, in a sanitized build, cannot work under a debugger.
     environment = dict(ENGLISH, LINE_STACKS_INPUT=paths["input"], LINE_STACKS_OUTPUT=paths["output"],
-                       LINE_STACKS=paths["stacks.json"])
+                       LINE_STACKS=paths["stacks.json"], ASAN_OPTIONS="detect_leaks=0")
     subprocess.run([GDB, "-batch", "-nx", "-x", RECORDER, "--args", GAME, "--seed", str(seed)],
                    env=environment, capture_output=True, check=True, timeout=PATIENCE,
                    stdin=subprocess.DEVNULL)
