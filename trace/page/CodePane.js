@@ -80,7 +80,7 @@ const CodePane = (function () {
   }
 
   function clearMarks() {
-    Array.from(marks.children).forEach((bar) => { bar.className = "code-mark"; });
+    Array.from(marks.children).forEach((bar) => { bar.className = "code-mark unused"; });
     marksUsed = 0;
   }
 
@@ -151,13 +151,13 @@ const CodePane = (function () {
     }
     const chain = code.chains[shownStep.x];
     pane.dataset.chain = String(shownStep.x);
-    const chosen = place(chain.f[Math.min(selectedFrame, chain.f.length - 1)]);
-    showFile(chosen.file);
+    const chosen = chain.f[Math.min(selectedFrame, chain.f.length - 1)];
+    showFile(place(chosen).file);
     chain.s.forEach((index) => mark(index, "silent"));
     chain.b.forEach((index) => mark(index, "begun"));
     chain.f.slice(1).forEach((index) => mark(index, "calling"));
     mark(chain.f[0], "wrote");
-    const line = mark(chain.f[Math.min(selectedFrame, chain.f.length - 1)], "chosen-frame");
+    const line = mark(chosen, "chosen-frame");
     showCallStack(chain);
     setText(note, noteText(chain));
     if (line && isOpen()) {
