@@ -186,6 +186,24 @@ class Languages(unittest.TestCase):
                     self.assertNotRegex(result.stdout.decode("utf-8", "replace"), HANGUL)
                 self.assertNotRegex(result.stderr.decode("utf-8", "replace"), HANGUL)
 
+    def test_the_code_beside_the_trace_counts_in_the_language(self):
+        played = run([GAME, "--seed", "5"], {"LANG": "C"}, b"1 6\n").stdout
+        shown = {language: run([TRACE, "text", "--code"], env, played).stdout.decode("utf-8")
+                 for language, env in {"C": {"LANG": "C"}, **self.korean_environments()}.items()}
+        self.assertIn(", push 7 of 25\n", shown["C"])
+        self.assertIn("\n    ran before it, printing nothing: src/CDeck.cpp:", shown["C"])
+        self.assertIn("\n    wrote the start of the line: src/CPlayer.cpp:", shown["C"])
+        frames = re.compile(r"^    #\d+ \S+ [^,\n]*", re.M)
+        for language, text in shown.items():
+            with self.subTest(language=language):
+                if language != "C":
+                    self.assertIn(", push 25번 중 7번째\n", text)
+                    self.assertIn(", 뽑기 6번 중 3번째\n", text)
+                    self.assertIn("\n    그 앞에 아무것도 출력하지 않고 실행됨: src/CDeck.cpp:", text)
+                    self.assertIn("\n    줄의 앞부분을 씀: src/CPlayer.cpp:", text)
+                # The code's own names and places are the same in every language.
+                self.assertEqual(frames.findall(text), frames.findall(shown["C"]))
+
     def test_the_same_statuses_in_every_language(self):
         statuses = {}
         for language, env in {"C": {"LANG": "C"}, **self.korean_environments()}.items():

@@ -661,6 +661,20 @@ class CodePaneTest(PageTestCase):
         self.by_id("code-toggle").click()
         self.assertFalse(self.code()["open"])
 
+    def test_where_the_input_ended_no_statement_is_named(self):
+        # Stepped to from the last line, whose frames and marks go.
+        self.open("ended-before-2", "#line=end")
+        self.press(LEFT)
+        code = self.code()
+        self.assertTrue(code["follows"])
+        self.assertEqual(self.functions(code), ["#0 showHandAndAskChoice", "#1 CCardGameWorld::cardGameRun",
+                                                "#2 main"])
+        self.press(RIGHT)
+        code = self.code()
+        self.assertEqual(code["frames"], [])
+        self.assertEqual(code["wrote"], [])
+        self.assertEqual(code["note"], "No statement wrote a line here: the input ended.")
+
     def test_the_replay_moves_it_along(self):
         from selenium.webdriver.support.ui import Select, WebDriverWait
         self.open("played", "#line=150")
