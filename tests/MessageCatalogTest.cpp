@@ -32,7 +32,7 @@ TEST_F(MessageCatalogTest, FindsEachTranslationAndNothingElse) {
     EXPECT_GT(whole.count(), 50U);
     EXPECT_STREQ(whole.find("standard input"), "표준 입력");
     EXPECT_STREQ(whole.find("invalid seed '{1}': give a whole number from 0 to {2}"),
-                 "잘못된 시드 '{1}': 0부터 {2}까지의 정수를 주십시오");
+                 "잘못된 시드 '{1}': 0부터 {2}까지의 정수를 지정하세요");
     EXPECT_EQ(whole.find("standard inpu"), nullptr);
     EXPECT_EQ(whole.find("standard input "), nullptr);
     EXPECT_EQ(whole.find("card push to stack success"), nullptr);

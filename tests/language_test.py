@@ -14,6 +14,8 @@ import sys
 import tempfile
 import unittest
 
+from korean_writing import faults
+
 GAME, TRACE, ROOT = sys.argv[1:4]
 _rest = sys.argv[4:]
 _first_end = _rest.index("--")
@@ -88,6 +90,20 @@ class Catalog(unittest.TestCase):
                                  sorted(set(re.findall(r"\{\d\}", korean))))
                 self.assertRegex(korean, HANGUL)
 
+    def test_the_korean_is_written_as_a_korean_writes_it(self):
+        for english, korean in catalog_entries(open(CATALOG, encoding="utf-8").read()):
+            with self.subTest(english=english):
+                self.assertEqual(faults(korean.replace("\\n", " ")), [])
+
+    def test_the_korean_manual_pages_are_written_as_a_korean_writes_them(self):
+        for page in ("cardgame.6", "cardgame-trace.1"):
+            with open(os.path.join(ROOT, "doc", "ko", page), encoding="utf-8") as source:
+                # The text as man shows it: fonts and escaped hyphens undone.
+                text = re.sub(r"\\f[BIRP]|\\&", "", source.read()).replace("\\-", "-")
+            for number, line in enumerate(text.splitlines(), 1):
+                with self.subTest(page=page, line=number):
+                    self.assertEqual(faults(line), [])
+
 
 def korean_locale(folder, charset):
     """A Korean locale built into `folder`, for a machine that has none
@@ -158,6 +174,7 @@ class Languages(unittest.TestCase):
                 with self.subTest(language=language, run=name):
                     words = (result.stdout if name.endswith("help") else result.stderr)
                     self.assertRegex(words.decode("utf-8"), HANGUL)
+                    self.assertEqual(faults(words.decode("utf-8")), [])
 
     def test_english_byte_for_byte_in_the_c_locale(self):
         english = {name: result for name, result in self.the_runs({"LANG": "C"})}
@@ -197,7 +214,7 @@ class Languages(unittest.TestCase):
         for language, text in shown.items():
             with self.subTest(language=language):
                 if language != "C":
-                    self.assertIn(", push 25번 중 7번째\n", text)
+                    self.assertIn(", 쌓기 25번 중 7번째\n", text)
                     self.assertIn(", 뽑기 6번 중 3번째\n", text)
                     self.assertIn("\n    그 앞에 아무것도 출력하지 않고 실행됨: src/CDeck.cpp:", text)
                     self.assertIn("\n    줄의 앞부분을 씀: src/CPlayer.cpp:", text)

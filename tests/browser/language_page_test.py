@@ -14,6 +14,9 @@ import unittest
 
 from browser_session import NARROW, PATIENCE, BrowserTestCase, main
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from korean_writing import faults  # noqa: E402
+
 GAME, TRACE_TOOL, WEB_BUILD = sys.argv[1:4] if len(sys.argv) >= 4 else ("", "", "")
 GAME_PAGE = os.path.join(WEB_BUILD, "cardgame.html")
 HANGUL = re.compile("[\uac00-\ud7a3]")
@@ -26,12 +29,17 @@ READ_WORDS = """
 const outside = "#trace, .cards, svg, code, .code-sheet, body [lang], script, style, noscript, #seed-command, " +
   "[data-both-languages], #dialogue .typed, #seed-error:empty";
 const words = [];
+// Each sentence whole, with the names and values inside it, for how its
+// Korean is written.
+const blocks = new Set();
+const blockOf = "p, li, dd, dt, h1, h2, h3, button, label, summary, legend, option, figcaption, td, th, div";
 const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
 while (walker.nextNode()) {
   const element = walker.currentNode.parentElement;
   const text = walker.currentNode.textContent.trim();
   if (text && !element.closest(outside)) {
     words.push([element.closest("#dialogue") ? "dialogue" : element.id || element.tagName, text]);
+    blocks.add((element.closest(blockOf) || element).textContent);
   }
 }
 for (const element of document.querySelectorAll("[data-tip], [aria-label], [placeholder]")) {
@@ -44,12 +52,27 @@ for (const element of document.querySelectorAll("[data-tip], [aria-label], [plac
     }
   }
 }
-return {words, lang: document.documentElement.lang, title: document.title};
+return {words, blocks: Array.from(blocks), lang: document.documentElement.lang, title: document.title};
 """
 
 # Words that stay as they are in Korean: the code's names, keys, systems.
 KEPT = {"m_top", "m_cards", "m_hand", "nodeNext", "CCard", "pop", "push", "Home", "End", "Enter",
         "Linux", "Windows", "Debian", "CP949", "LF", "Ctrl", "cardgame", "seed", "typed"}
+
+
+# The words for a step and for a stage, and where each is used: the
+# stage controls, the replay's pace and tip, the page's title.
+READ_TERMS = """
+const texts = (selector, attribute) => Array.from(document.querySelectorAll(selector),
+  (e) => (attribute ? e.getAttribute(attribute) : e.textContent).trim());
+return {
+  stageWord: document.getElementById("stage-term").textContent.trim(),
+  stage: texts("#stage-term", "data-tip").concat(texts("#previous-stage, #next-stage", "aria-label"),
+    texts("#previous-stage, #next-stage", "data-tip"), texts("#replay-stages + span")),
+  step: texts("#replay-pace option").concat(texts("#replay-pace", "aria-label"),
+    texts("#replay", "data-tip"), [document.title]),
+};
+"""
 
 
 def english_words(text):
@@ -67,10 +90,15 @@ class LanguageTestCase(BrowserTestCase):
             if language == "ko":
                 if english_words(text):
                     self.assertRegex(text, HANGUL, f"{where}: {place}")
+                if place.endswith(("data-tip", "aria-label", "placeholder")):
+                    self.assertEqual(faults(text), [], f"{where}: {place}")
             elif place != "dialogue":
                 # The console view quotes the game's own Korean prompts.
                 self.assertNotRegex(text.replace("선공", "").replace("후공", ""), HANGUL,
                                     f"{where}: {place}")
+        if language == "ko":
+            for block in shown["blocks"] + [shown["title"]]:
+                self.assertEqual(faults(block), [], where)
 
     def switch(self, language):
         self.driver.find_element("css selector", f'[data-language="{language}"]').click()
@@ -122,6 +150,23 @@ class StepPageTest(LanguageTestCase):
         self.switch("en")
         self.assertEqual(self.by_id("step-description").text, english)
         self.assert_in("en", "switched back")
+
+    def test_a_step_and_a_stage_are_two_words_the_same_on_both_pages(self):
+        self.open("#lang=ko")
+        here = self.driver.execute_script(READ_TERMS)
+        step_word = re.match(r"초당 \d+(\S+)", here["step"][0]).group(1)
+        self.assertNotEqual(step_word, here["stageWord"])
+        for text in here["stage"]:
+            self.assertIn(here["stageWord"], text)
+            self.assertNotIn(step_word, text)
+        for text in here["step"]:
+            self.assertIn(step_word, text)
+            self.assertNotIn(here["stageWord"], text)
+        self.driver.get("file://" + GAME_PAGE + "#seed=9&lang=ko")
+        game = self.driver.execute_script(READ_TERMS)
+        self.assertEqual(game["stage"], here["stage"])
+        self.assertEqual(game["step"][:-1], here["step"][:-1])
+        self.assertIn(step_word, game["step"][-1])
 
     def test_korean_fits_and_is_accessible(self):
         text_sizes = """return Array.from(document.querySelectorAll("#state svg text, #state .cards li"),

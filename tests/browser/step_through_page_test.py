@@ -636,7 +636,7 @@ class CodePaneTest(PageTestCase):
 
     def test_korean_words_around_the_code(self):
         code = self.open_line(self.line_of("push", 2, 6), "ko")
-        self.assertEqual(code["frames"][1][1], "push 25번 중 7번째")
+        self.assertEqual(code["frames"][1][1], "쌓기 25번 중 7번째")
         self.assertEqual(self.functions(code)[0], "#0 CDeck<CCard*>::push")
         self.assertIn("출력하지 않고 실행됨", code["note"])
         self.assertEqual(self.by_id("code-toggle").text, "이 줄을 쓴 코드")

@@ -28,7 +28,7 @@ const CodePane = (function () {
   let selectedFrame = 0;
 
   const loopWords = {
-    push: (n, of) => say(`push ${n} of ${of}`, `push ${of}번 중 ${n}번째`),
+    push: (n, of) => say(`push ${n} of ${of}`, `쌓기 ${of}번 중 ${n}번째`),
     draw: (n, of) => say(`draw ${n} of ${of}`, `뽑기 ${of}번 중 ${n}번째`),
     card: (n, of) => say(`card ${n} of ${of}`, `카드 ${of}장 중 ${n}번째`),
     handCard: (n, of) => say(`hand card ${n} of ${of}`, `손패 카드 ${of}장 중 ${n}번째`),

@@ -235,7 +235,7 @@ const StepModel = (function () {
           "프로그램이 시작됩니다. \u201cMemory Leak? 0\u201d은 고정된 시작 줄이며 측정값이 아닙니다.");
       case "cardMade":
         return say(`Card ${step.i} of 25 of player ${p}'s set is made on the heap; its constructor prints CCard(). Not printed: its number and type are set right after.`,
-          `플레이어 ${p} 세트의 카드 25장 중 ${step.i}번째가 힙에 만들어집니다. 생성자가 CCard()를 출력합니다. 출력되지 않는 것: 숫자와 종류는 바로 뒤에 정해집니다.`);
+          `플레이어 ${p} 세트의 카드 25장 중 ${step.i}번째가 힙에 만들어집니다. 생성자가 CCard() 줄을 출력합니다. 출력되지 않은 것: 숫자와 종류는 바로 뒤에 정해집니다.`);
       case "handSlotMade":
         return say(`${who} is being constructed: hand slot ${step.i} of 6, a CCard inside the player, is made blank (number 0, type 0).`,
           `${who}${objectAfter(p)} 생성하는 중입니다: 플레이어 안의 CCard인 손패 칸 6개 중 ${step.i}번째가 빈칸(숫자 0, 종류 0)으로 만들어집니다.`);
@@ -247,35 +247,35 @@ const StepModel = (function () {
           say("An empty line.", "빈 줄입니다.");
       case "listingHeading":
         return say(`${who}'s set is listed after its shuffle. Not printed: the shuffle swapped the 25 pointers in m_cards; the cards themselves did not move.`,
-          `${who}의 세트를 섞은 뒤 나열합니다. 출력되지 않는 것: 섞기는 m_cards의 포인터 25개를 맞바꾸었을 뿐 카드 자체는 움직이지 않았습니다.`);
+          `${who}의 세트를 섞은 뒤 나열합니다. 출력되지 않은 것: 섞기는 m_cards의 포인터 25개를 맞바꾸었을 뿐 카드 자체는 움직이지 않았습니다.`);
       case "listingRow":
         return say(`${who}'s shuffled set, ${positions("card", step)}: ${step.cs.join(", ")}.`,
           `${who}의 섞은 세트, ${positions("card", step)} 카드: ${step.cs.join(", ")}.`);
       case "push": {
         const old = pointerText(step.b, cardAt(before, p, step.b));
         return say(`${who}, push ${step.i} of 25: ${step.c} at ${step.a} is linked on top: its nodeNext is set to the old top, ${old}, and m_top now holds ${step.a}.`,
-          `${who}, push 25번 중 ${step.i}번째: ${step.a}에 있는 ${step.c}가 맨 위에 연결됩니다. 그 nodeNext에는 이전 top인 ${old}가 들어가고, m_top은 이제 ${step.a}를 가집니다.`);
+          `${who}, 쌓기 25번 중 ${step.i}번째: 맨 위에 연결되는 카드는 ${step.c}(${step.a})입니다. 그 nodeNext에는 이전 top 값이, m_top에는 이 카드의 주소가 들어갑니다: nodeNext ${old}, m_top ${step.a}.`);
       }
       case "pushesDone":
         return say(`${who}'s 25 cards are all on the stack, ${before.players[p].stack[0].card} on top.`,
           `${who}의 카드 25장이 모두 스택에 있으며, 맨 위는 ${before.players[p].stack[0].card}입니다.`);
       case "drawTop":
         return say(`${who}, draw ${step.i} of 6: pop reads m_top, ${step.a}: the top card, ${step.c}.`,
-          `${who}, 뽑기 6번 중 ${step.i}번째: pop이 m_top ${step.a}를 읽습니다. 맨 위 카드는 ${step.c}입니다.`);
+          `${who}, 뽑기 6번 중 ${step.i}번째: pop이 m_top 값을 읽습니다: ${step.a}. 맨 위 카드는 ${step.c}입니다.`);
       case "drawBelow": {
         const below = pointerText(step.b, cardAt(before, p, step.b));
         return say(`${who}, draw ${step.i} of 6: pop reads the top card's nodeNext, ${below}. Nothing has changed yet.`,
-          `${who}, 뽑기 6번 중 ${step.i}번째: pop이 맨 위 카드의 nodeNext ${below}를 읽습니다. 아직 아무것도 바뀌지 않았습니다.`);
+          `${who}, 뽑기 6번 중 ${step.i}번째: pop이 맨 위 카드의 nodeNext 값을 읽습니다: ${below}. 아직 아무것도 바뀌지 않았습니다.`);
       }
       case "copiedOut":
         return say(`${who}, draw ${step.i} of 6: the copy constructor makes a local copy of ${step.c}, copying its nodeNext ${step.b} too.`,
           `${who}, 뽑기 6번 중 ${step.i}번째: 복사 생성자가 ${step.c}의 지역 복사본을 만들며, nodeNext ${step.b}도 복사합니다.`);
       case "copyReturned":
         return say(`${who}, draw ${step.i} of 6: pop returns a copy of the local card, assigned into hand slot ${step.i}: ${step.c}. Not printed before this line: the local copy's nodeNext was set to 0, m_top moved to ${step.b}, and the card at ${step.a} was unlinked and deleted (its destructor prints nothing, its nodeNext being 0).`,
-          `${who}, 뽑기 6번 중 ${step.i}번째: pop이 지역 카드의 복사본을 반환하고, 손패 ${step.i}번 칸에 대입됩니다: ${step.c}. 이 줄 앞에서 출력되지 않은 것: 지역 복사본의 nodeNext가 0이 되었고, m_top이 ${step.b}로 옮겨졌으며, ${step.a}의 카드는 연결이 끊어진 뒤 삭제되었습니다(nodeNext가 0이므로 소멸자는 아무것도 출력하지 않습니다).`);
+          `${who}, 뽑기 6번 중 ${step.i}번째: pop이 지역 카드의 복사본을 반환하고, 손패 ${step.i}번 칸에 대입됩니다: ${step.c}. 이 줄 앞에서 출력되지 않은 것: 지역 복사본의 nodeNext가 0이 되었고, m_top은 ${step.b} 값으로 옮겨졌으며, ${step.a}의 카드는 연결이 끊어진 뒤 삭제되었습니다(nodeNext가 0이므로 소멸자는 아무것도 출력하지 않습니다).`);
       case "drawsDone":
         return say(`${who} has drawn six cards; the other 19 stay on the stack until the program ends. Not printed: the last draw's local copy was destroyed when pop returned.`,
-          `${who}${subjectAfter(p)} 카드 여섯 장을 뽑았습니다. 나머지 19장은 프로그램이 끝날 때까지 스택에 남습니다. 출력되지 않는 것: 마지막 뽑기의 지역 복사본은 pop이 반환될 때 소멸했습니다.`);
+          `${who}${subjectAfter(p)} 카드 여섯 장을 뽑았습니다. 나머지 19장은 프로그램이 끝날 때까지 스택에 남습니다. 출력되지 않은 것: 마지막 뽑기의 지역 복사본은 pop이 반환될 때 소멸했습니다.`);
       case "handHeading":
         return say(`${who}'s hand is shown: the heading.`, `${who}의 손패를 보여 줍니다: 제목.`);
       case "handLabel":

@@ -130,7 +130,7 @@ const CardGame = (function () {
         `게임이 플레이어 ${player}의 선택을 기다립니다. 지금은 앞의 줄을 다시 보고 있습니다: "마지막"이나 "게임 따라가기"를 누르면 질문으로 돌아갑니다.`));
     } else {
       writeText(note, () => say(`The game waits for player ${player} to choose: click a card of player ${player}'s hand, or type a position and press Enter. In the input field, ↓ goes to the cards.`,
-        `게임이 플레이어 ${player}의 선택을 기다립니다: 플레이어 ${player}의 손패에서 카드를 누르거나, 위치를 입력하고 Enter를 누르십시오. 입력 칸에서 ↓ 를 누르면 카드로 갑니다.`));
+        `게임이 플레이어 ${player}의 선택을 기다립니다: 플레이어 ${player}의 손패에서 카드를 누르거나, 위치를 입력하고 Enter 키를 누르세요. 입력 칸에서 ↓ 키를 누르면 카드로 갑니다.`));
     }
   }
   StepThrough.onShow(() => {
@@ -297,7 +297,7 @@ const CardGame = (function () {
         status.dataset.status = String(exitStatus);
         writeText(status, () => say(`Exit status ${exitStatus}`, `종료 상태 ${exitStatus}`));
         writeText(note, () => say(`The game has ended with exit status ${exitStatus}.`,
-          `게임이 종료 상태 ${exitStatus}로 끝났습니다.`));
+          `게임이 끝났습니다. 종료 상태: ${exitStatus}.`));
       }
     });
   }
@@ -461,7 +461,7 @@ const CardGame = (function () {
     link.click();
     window.setTimeout(() => URL.revokeObjectURL(link.href), 0);
     writeText(savedNote, () => say(`Saved as ${name}, in the browser's downloads.`,
-      `브라우저의 다운로드 폴더에 ${name}(으)로 저장했습니다.`));
+      `브라우저의 다운로드 폴더에 저장했습니다: ${name}.`));
   });
 
   // A seed as the program takes it: decimal digits only, leading zeros
@@ -492,7 +492,7 @@ const CardGame = (function () {
     const kept = run ? run.seed : null;
     writeText(seedError, () => say(`"${shortened(text)}" is no seed: a seed is a whole number from 0 to 18446744073709551615.` +
       (kept ? ` The game of seed ${kept} stays.` : " Nothing was dealt."),
-    `"${shortened(text)}"은(는) 시드가 아닙니다: 시드는 0부터 18446744073709551615까지의 정수입니다.` +
+    `시드가 아닙니다: "${shortened(text)}". 시드는 0부터 18446744073709551615까지의 정수입니다.` +
       (kept ? ` 시드 ${kept}의 게임이 그대로 남습니다.` : " 아무것도 나누지 않았습니다.")));
     seedField.setAttribute("aria-invalid", "true");
     seedField.value = run ? run.seed : "";
@@ -562,7 +562,7 @@ const CardGame = (function () {
   } else if (seedOf(asked.get("seed")) === null) {
     lineAsked = false;
     writeText(note, () => say("No game was dealt: give a seed and press Deal.",
-      "나눈 게임이 없습니다: 시드를 입력하고 나누기를 누르십시오."));
+      "나눈 게임이 없습니다: 시드를 입력하고 \u201c카드 나누기\u201d를 누르세요."));
     refuseSeed(asked.get("seed"));
   } else {
     const seed = seedOf(asked.get("seed"));
