@@ -1,7 +1,9 @@
 """README.md and README.ko.md tell the same commands: every command block of
 one stands in the other, comments aside, since a comment is in the
-README's own language; and each README links to the other in its first
-lines.
+README's own language; each README links to the other in its first
+lines; the Korean README has every section the English one has for users,
+in the same order, each with as many command blocks; and it is written as
+a Korean writes.
 
 Usage: readme_test.py SOURCE_ROOT
 """
@@ -10,7 +12,11 @@ import re
 import sys
 import unittest
 
+from korean_writing import faults
+
 ROOT = sys.argv[1] if len(sys.argv) > 1 else "."
+# Sections for the program's developers, who read the English.
+DEVELOPERS_ONLY = ("Layout", "For developers")
 
 
 def read(name):
@@ -25,6 +31,16 @@ def command_blocks(text):
         lines = [" ".join(re.sub(r"\s+#\s.*$", "", line).split()) for line in block.splitlines()]
         blocks.append("\n".join(line for line in lines if line))
     return blocks
+
+
+def sections(text):
+    """Each section under a heading of level 2 or 3: (its title, its level,
+    how many command blocks it holds)."""
+    found = []
+    for part in re.split(r"^(?=##)", text, flags=re.M)[1:]:
+        level, title = re.match(r"(#+) (.*)", part).groups()
+        found.append((title, len(level), len(re.findall(r"^```sh$", part, re.M))))
+    return found
 
 
 class Readmes(unittest.TestCase):
@@ -42,6 +58,20 @@ class Readmes(unittest.TestCase):
             with self.subTest(readme=name):
                 top = "\n".join(read(name).splitlines()[:5])
                 self.assertIn(f"]({other})", top)
+
+    def test_the_korean_readme_has_each_users_section(self):
+        english = [(level, blocks) for title, level, blocks in sections(read("README.md"))
+                   if title not in DEVELOPERS_ONLY]
+        korean = [(level, blocks) for _, level, blocks in sections(read("README.ko.md"))]
+        self.assertEqual(korean, english)
+
+    def test_the_korean_is_written_as_a_korean_writes_it(self):
+        prose = re.sub(r"^```.*?^```", "", read("README.ko.md"), flags=re.S | re.M)
+        for paragraph in re.split(r"\n\s*\n", prose):
+            # As it reads: its lines joined and without bold marks.
+            text = re.sub(r"\s*\n\s*", " ", paragraph).replace("**", "")
+            with self.subTest(paragraph=text[:60]):
+                self.assertEqual(faults(text), [])
 
 
 if __name__ == "__main__":
