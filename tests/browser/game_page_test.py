@@ -464,6 +464,44 @@ class PeopleTest(PlayTestCase):
         self.assertEqual(focused()[0], "input")
         self.assert_shows_the_trace_so_far(where="player 2 asked, after a choice made with the keys")
 
+    def test_no_key_on_a_card_or_in_the_field_drops_the_focus(self):
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        focused = lambda: self.driver.execute_script(
+            "const e = document.activeElement; return [e.closest('ol') ? e.closest('ol').id : e.id,"
+            " e.dataset.position || ''];")
+        press = lambda *keys: ActionChains(self.driver).send_keys(*keys).perform()
+        self.deal("9")
+        self.settled("waiting")
+        field = self.by_id("input")
+        line = self.state()["line"]
+        field.click()
+        press(Keys.ARROW_DOWN, Keys.END)
+        self.assertEqual(focused(), ["hand-1", "6"])
+        press(Keys.HOME)
+        self.assertEqual(focused(), ["hand-1", "1"])
+        self.assertEqual(self.state()["line"], line, "Home and End on a card leave the view alone")
+        press(Keys.PAGE_UP)
+        self.assertEqual(focused(), ["hand-1", "1"], "Page Up on a card scrolls the drawing only")
+        press("r")
+        self.assertEqual(focused()[0], "input", "R replays from the first line, before any card")
+        self.by_id("last").click()
+        self.settled("waiting")
+        # An Enter that ends a Hangul syllable belongs to the input method.
+        field.click()
+        field.send_keys("2")
+        self.driver.execute_script("arguments[0].dispatchEvent(new KeyboardEvent('keydown', "
+                                   "{key: 'Enter', isComposing: true, bubbles: true}));", field)
+        self.assertEqual(field.get_attribute("value"), "2")
+        self.assertEqual(self.driver.execute_script("return location.hash").count("input="), 0)
+        field.clear()
+        field.click()
+        press(Keys.ARROW_DOWN, Keys.ENTER)
+        self.settled("waiting")
+        press(Keys.ARROW_DOWN, Keys.ENTER)
+        self.settled("ended")
+        self.assertEqual(focused()[0], "save", "the game ended from the keyboard")
+
     def test_a_new_deal_can_be_watched_step_by_step(self):
         from selenium.webdriver.support.ui import Select, WebDriverWait
         self.deal("9")

@@ -133,9 +133,22 @@ const CardGame = (function () {
         `게임이 플레이어 ${player}의 선택을 기다립니다: 플레이어 ${player}의 손패에서 카드를 누르거나, 위치를 입력하고 Enter 키를 누르세요. 입력 칸에서 ↓ 키를 누르면 카드로 갑니다.`));
     }
   }
+  // A card that had the focus and is gone, as when the view moved to a
+  // line before the hand was drawn, hands the focus to the field rather
+  // than to nothing.
+  let focusedCard = null;
+  hands.forEach((hand) => hand.addEventListener("focusin", (event) => {
+    focusedCard = event.target;
+  }));
   StepThrough.onShow(() => {
     showChoosable();
     showWaitingNote();
+    if (focusedCard && document.activeElement !== focusedCard) {
+      if (document.activeElement === document.body && !inputField.disabled) {
+        inputField.focus();
+      }
+      focusedCard = null;
+    }
   });
 
   function setInputOpen(open) {
@@ -289,8 +302,15 @@ const CardGame = (function () {
   // The page's state changes once the view has the steps of what the game
   // printed, so that a test or a learner reading it sees them.
   function finish(current, exitStatus) {
+    // The field and the cards close: what had the focus hands it on to
+    // the next thing to do, saving the trace.
+    const focusClosing = [inputField, endButton].includes(document.activeElement) ||
+      hands.some((hand) => hand.contains(document.activeElement));
     setChoosable(0);
     setInputOpen(false);
+    if (focusClosing) {
+      saveButton.focus();
+    }
     show(current, true).then((shown) => {
       if (shown) {
         game.dataset.state = "ended";
@@ -398,11 +418,16 @@ const CardGame = (function () {
   });
 
   // The keyboard's way to the cards: ↓ from the input field to the hand
-  // asked, ← → between its cards, ↑ or Escape back to the field. Only the
-  // cards take these keys, which elsewhere move through the trace.
+  // asked, ← → between its cards, Home and End to the first and last, ↑ or
+  // Escape back to the field. Only the cards take these keys, which
+  // elsewhere move through the trace.
   const choosableCards = () => (playerWaitedFor === 0 ? [] :
     Array.from(hands[playerWaitedFor - 1].querySelectorAll("button:enabled")));
   inputField.addEventListener("keydown", (event) => {
+    // An Enter that ends a Hangul syllable belongs to the input method.
+    if (event.isComposing) {
+      return;
+    }
     if (event.key === "Enter") {
       event.preventDefault();
       send(`${inputField.value}\n`);
@@ -422,7 +447,7 @@ const CardGame = (function () {
   hands.forEach((hand) => hand.addEventListener("keydown", (event) => {
     const cards = choosableCards();
     const at = cards.indexOf(event.target);
-    const move = {ArrowLeft: -1, ArrowRight: 1}[event.key];
+    const move = {ArrowLeft: -1, ArrowRight: 1, Home: -cards.length, End: cards.length}[event.key];
     if (at < 0) {
       return;
     }
@@ -530,7 +555,7 @@ const CardGame = (function () {
 
   byId("deal").addEventListener("click", dealFromField);
   seedField.addEventListener("keydown", (event) => {
-    if (event.key === "Enter") {
+    if (event.key === "Enter" && !event.isComposing) {
       dealFromField();
     }
   });
