@@ -168,6 +168,40 @@ class StepPageTest(LanguageTestCase):
         self.assertEqual(game["step"][:-1], here["step"][:-1])
         self.assertIn(step_word, game["step"][-1])
 
+    def test_every_sentence_fits_its_box_or_shows_that_it_scrolls(self):
+        # Each step shown in turn, read once its frame has been drawn.
+        walk = """
+        const done = arguments[arguments.length - 1];
+        const box = document.getElementById("step-description");
+        const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+        (async () => {
+          const wrong = [];
+          let longer = 0;
+          for (let index = 0; index < StepThrough.count(); index += 1) {
+            StepThrough.go(index);
+            await frame();
+            const overflows = box.scrollHeight > box.clientHeight;
+            const says = box.classList.contains("scrolls") && getComputedStyle(box).boxShadow !== "none";
+            longer += overflows;
+            if (overflows !== says || box.scrollTop !== 0) {
+              wrong.push([index, box.scrollHeight, box.clientHeight, box.scrollTop, says]);
+            }
+            // A reader who scrolled one sentence finds the next at its top.
+            box.scrollTop = box.scrollHeight;
+          }
+          done({wrong, longer});
+        })();
+        """
+        for language in ("ko", "en"):
+            for width in (360, 800, 1024):
+                with self.subTest(language=language, width=width):
+                    self.set_size((width, 740))
+                    self.open(f"#lang={language}")
+                    shown = self.driver.execute_async_script(walk)
+                    self.assertEqual(shown["wrong"], [])
+                    if width > 760:
+                        self.assertEqual(shown["longer"], 0, "a desktop's box holds every sentence")
+
     def test_korean_fits_and_is_accessible(self):
         text_sizes = """return Array.from(document.querySelectorAll("#state svg text, #state .cards li"),
           (e) => parseFloat(getComputedStyle(e).fontSize));"""

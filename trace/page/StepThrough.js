@@ -204,6 +204,17 @@ const StepThrough = (function () {
     }
   }
 
+  // A sentence longer than its box starts from its top and says that it
+  // scrolls, where a phone shows no scroll bar.
+  let sentenceShown = null;
+  function showSentenceFits() {
+    if (description.textContent !== sentenceShown) {
+      sentenceShown = description.textContent;
+      description.scrollTop = 0;
+    }
+    description.classList.toggle("scrolls", description.scrollHeight > description.clientHeight);
+  }
+
   let scrollFrame = 0;
   let toScroll = [];
   function scrollIntoViewSoon(elements) {
@@ -212,6 +223,7 @@ const StepThrough = (function () {
       scrollFrame = window.requestAnimationFrame(() => {
         scrollFrame = 0;
         toScroll.forEach((element) => keepInSight(element));
+        showSentenceFits();
       });
     }
   }
