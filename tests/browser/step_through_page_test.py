@@ -557,7 +557,10 @@ class CodePaneTest(PageTestCase):
     result, in English and Korean, on a desktop and a phone."""
 
     def code(self):
-        return self.driver.execute_script(READ_CODE)
+        """What the pane shows once the frame that scrolls it is drawn."""
+        return self.driver.execute_async_script(
+            "const done = arguments[0];"
+            "requestAnimationFrame(() => requestAnimationFrame(() => done((() => {" + READ_CODE + "})())));")
 
     def line_of(self, kind, player, nth):
         steps = [step for step in self.model("played").steps if step.kind == kind and step.player == player]
