@@ -11,17 +11,19 @@
 #include <cstdlib>
 #include <cstring>
 #elif defined(CARDGAME_BUILT_IN_CATALOG)
-#include <windows.h>
-
 #include <cstdlib>
 #include <cstring>
+
+#include "KoreanCatalog.h"
+#include "MessageCatalog.h"
+#if defined(_WIN32)
+#include <windows.h>
+
 #include <map>
 #include <new>
 #include <optional>
 #include <utility>
-
-#include "KoreanCatalog.h"
-#include "MessageCatalog.h"
+#endif
 #endif
 
 namespace Translation {
@@ -110,7 +112,7 @@ bool korean = false;
 Codeset written = Codeset::kLocale;
 
 // As GNU gettext chooses on Windows: the variables, where one is set, else
-// the language of the user's Windows.
+// the language of the user's Windows; in a browser, the page's environment.
 bool wantsKorean() {
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
@@ -118,8 +120,14 @@ bool wantsKorean() {
             return std::strncmp(value, "ko", 2) == 0;
         }
     }
+#if defined(_WIN32)
     return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_KOREAN;
+#else
+    return false;
+#endif
 }
+
+#if defined(_WIN32)
 
 bool isConsole(DWORD stream) {
     DWORD mode = 0;
@@ -159,6 +167,7 @@ std::optional<std::string> inCodePage(const char* utf8, unsigned codePage) {
     converted.pop_back();
     return converted;
 }
+#endif
 
 }  // namespace
 
@@ -167,15 +176,21 @@ void setUp(Codeset codeset) {
     written = codeset;
 }
 
+const char* inKorean(const char* english) {
+    static const MessageCatalog catalog(kKoreanCatalog, kKoreanCatalogSize);
+    return catalog.find(english);
+}
+
+#if defined(_WIN32)
+
 // Each translation is converted once per code page and kept to the end,
 // since callers keep the text they are given.
 const char* tr(const char* english) {
-    static const MessageCatalog catalog(kKoreanCatalog, kKoreanCatalogSize);
     static std::map<std::pair<std::string, unsigned>, std::optional<std::string> > converted;
     if (!korean) {
         return english;
     }
-    const char* translation = catalog.find(english);
+    const char* translation = inKorean(english);
     if (translation == nullptr) {
         return english;
     }
@@ -191,6 +206,13 @@ const char* tr(const char* english) {
         return english;
     }
 }
+#else
+// Where the page decodes what it is given as UTF-8, as the catalog is.
+const char* tr(const char* english) {
+    const char* translation = korean ? inKorean(english) : nullptr;
+    return translation != nullptr ? translation : english;
+}
+#endif
 
 #else
 

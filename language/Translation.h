@@ -8,8 +8,8 @@
 // it: LANGUAGE, then LC_ALL, LC_MESSAGES and LANG (on Windows, where none is
 // set, the language of Windows). Korean comes from the catalog installed
 // beside the programs or in the build folder, or on Windows from the one
-// built into them; where there is none, the English text given is the
-// text. The trace itself is never translated.
+// built into them (and into the game's page); where there is none, the
+// English text given is the text. The trace itself is never translated.
 namespace Translation {
 
 // How translated texts are written: in the locale's character set, as a
@@ -31,5 +31,11 @@ const char* tr(const char* english);
 // The text in the user's language with {1}, {2}, ... replaced by the values,
 // which keep their order in any language.
 std::string tr(const char* english, std::initializer_list<std::string_view> values);
+
+#if defined(CARDGAME_BUILT_IN_CATALOG)
+// The Korean of a message, in UTF-8, as the catalog built into the program
+// has it, whatever the user's language; null where it has none.
+const char* inKorean(const char* english);
+#endif
 
 }  // namespace Translation

@@ -2,7 +2,8 @@
 // steps of what the game has printed so far, as the step-through view reads
 // them. The page calls it whenever the game waits for input and once the
 // game has ended. It also gives the game's code and where each line of the
-// trace is written, once, for the page's code pane.
+// trace is written, once, for the page's code pane, and the Korean of the
+// game's messages, for the page in Korean.
 
 #include <emscripten/emscripten.h>
 
@@ -13,6 +14,7 @@
 #include "CodeJson.h"
 #include "StepList.h"
 #include "TraceChecker.h"
+#include "Translation.h"
 
 // `output`: the game's standard output so far, `length` bytes; `ended`:
 // whether the game has ended, so that an input that ended gets its step.
@@ -48,4 +50,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cardgame_walk(const char* output, in
 extern "C" EMSCRIPTEN_KEEPALIVE const char* cardgame_code() {
     static const std::string code = CodeJson::of(CodeMap::game());
     return code.c_str();
+}
+
+// The Korean of one of the game's messages, `english` as the game wrote it
+// in English; null where the catalog has none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cardgame_korean(const char* english) {
+    return Translation::inKorean(english);
 }

@@ -272,6 +272,26 @@ class GamePageTest(LanguageTestCase):
         self.wait_for("ended")
         self.assert_in("ko", "reloaded at the end")
 
+    def test_the_game_s_standard_error_is_its_own_message_in_the_page_s_language(self):
+        from selenium.webdriver.support.ui import WebDriverWait
+        console = {}
+        for language in ("ko", "en"):
+            environment = {key: value for key, value in os.environ.items()
+                           if not key.startswith(("LC_", "LANG"))}
+            ended = subprocess.run([GAME, "--seed", "9"], input=b"", capture_output=True, timeout=PATIENCE,
+                                   env=dict(environment, LANGUAGE=language, LANG="C.UTF-8"))
+            console[language] = ended.stderr.decode().strip()
+        self.assertRegex(console["ko"], HANGUL)
+        self.open("#seed=9&lang=ko")
+        self.wait_for("waiting")
+        self.by_id("end-input").click()
+        self.wait_for("ended")
+        shown = lambda driver: driver.find_element("id", "stderr").get_attribute("textContent").strip()
+        WebDriverWait(self.driver, PATIENCE).until(lambda driver: HANGUL.search(shown(driver)[6:]))
+        self.assertEqual(shown(self.driver), f"표준 오류: {console['ko']}")
+        self.switch("en")
+        self.assertEqual(shown(self.driver), f"Standard error: {console['en']}")
+
     def test_korean_fits_and_is_accessible(self):
         for size in (NARROW, DESKTOP):
             self.set_size(size)

@@ -32,6 +32,7 @@ const CardGame = (function () {
 
   const stepEvery = 25;
   const encoder = new TextEncoder();
+  const errorText = new TextDecoder("euc-kr");
   const largestSeed = 18446744073709551615n;
 
   const wasmBytes = Uint8Array.from(atob(byId("game-wasm").textContent.trim()), (c) => c.charCodeAt(0));
@@ -74,6 +75,28 @@ const CardGame = (function () {
   // never runs the game.
   const walker = instance({gameOutput() {}, gameInput: (room, deliver) => deliver(new Uint8Array(0))});
   walker.then((module) => CodePane.load(JSON.parse(module.UTF8ToString(module._cardgame_code()))));
+  // What the game wrote to standard error, in the page's language: in
+  // Korean as the game's own catalog has each message, or as written
+  // where it has none.
+  function inKorean(text) {
+    return walker.then((module) => text.split("\n").map((line) => {
+      const found = line ? module.ccall("cardgame_korean", "number", ["string"], [line]) : 0;
+      return found ? module.UTF8ToString(found) : line;
+    }).join("\n"));
+  }
+  function showErrors(current) {
+    const written = errorText.decode(concat(current.errors));
+    const shown = (korean) => say(`Standard error: ${written}`, `표준 오류: ${korean}`);
+    writeText(stderr, () => shown(written));
+    stderr.hidden = false;
+    inKorean(written).then((korean) => {
+      if (run === current && current.errorsShown < written.length) {
+        current.errorsShown = written.length;
+        writeText(stderr, () => shown(korean));
+      }
+    });
+  }
+
   function walk(bytes, ended) {
     return walker.then((module) => {
       const at = module._malloc(Math.max(1, bytes.length));
@@ -336,7 +359,8 @@ const CardGame = (function () {
 
   function deal(seed) {
     const current = {output: [], errors: [], lineEnds: 0, lineOpen: false, input: new Uint8Array(0),
-      lines: [], linesRead: 0, echoes: [], typed: "", inputEnded: false, waiting: null, seed};
+      lines: [], linesRead: 0, echoes: [], typed: "", inputEnded: false, waiting: null, seed,
+      errorsShown: 0};
     run = current;
     game.dataset.state = "running";
     delete status.dataset.status;
@@ -352,7 +376,6 @@ const CardGame = (function () {
     setChoosable(0);
     setInputOpen(true);
     saveButton.disabled = false;
-    const errorText = new TextDecoder("euc-kr");
     instance({
       gameOutput(fd, bytes) {
         if (fd === 1) {
@@ -363,9 +386,7 @@ const CardGame = (function () {
           }
         } else {
           current.errors.push(bytes);
-          const written = errorText.decode(concat(current.errors));
-          writeText(stderr, () => say(`Standard error: ${written}`, `표준 오류: ${written}`));
-          stderr.hidden = false;
+          showErrors(current);
         }
       },
       gameInput(room, deliver) {
