@@ -417,6 +417,24 @@ class PeopleTest(PlayTestCase):
                     if player == 1:
                         self.choose_by_clicking(1, 3)
 
+    def test_the_hand_asked_about_stays_in_sight_when_the_page_s_head_grows(self):
+        from selenium.webdriver.support.ui import WebDriverWait
+        in_sight = lambda driver: driver.execute_script(self.HAND_IN_SIGHT, 1)
+        grows = {
+            "a refused seed": lambda: BoundaryTest.deal_from_field(self, "x"),
+            "a long refusal": lambda: BoundaryTest.deal_from_field(self, "7" * 5000),
+            "a saved trace": lambda: self.by_id("save").click(),
+        }
+        for what, grow in grows.items():
+            for language in ("en", "ko"):
+                with self.subTest(what=what, language=language):
+                    self.set_size((360, 740))
+                    self.deal("9", f"&lang={language}")
+                    self.settled("waiting")
+                    WebDriverWait(self.driver, PATIENCE).until(in_sight)
+                    grow()
+                    WebDriverWait(self.driver, PATIENCE).until(in_sight)
+
     def test_looking_back_while_the_game_waits_says_how_to_return(self):
         self.deal("9")
         self.settled("waiting")

@@ -235,16 +235,20 @@ const StepThrough = (function () {
     scrollIntoViewSoon(toScroll.filter((other) => other.closest(".code-view") !== pane).concat([element]));
   }
 
-  // Brought into sight smoothly, after the step shown has been scrolled to.
+  // Brought into sight smoothly, after the step shown has been scrolled to,
+  // and kept there while that step is shown.
+  let alsoInSight = null;
   function bringIntoSight(element) {
+    alsoInSight = element;
     window.requestAnimationFrame(() => window.requestAnimationFrame(() => keepInSight(element, "smooth")));
   }
 
   // A new size moves every line and box: what was in sight is brought back,
   // also when only a pane changes size, as when a message above it grows.
-  window.addEventListener("resize", () => scrollIntoViewSoon(toScroll));
+  const bringBack = () => scrollIntoViewSoon(alsoInSight ? toScroll.concat([alsoInSight]) : toScroll);
+  window.addEventListener("resize", bringBack);
   if (window.ResizeObserver) {
-    const resized = new ResizeObserver(() => scrollIntoViewSoon(toScroll));
+    const resized = new ResizeObserver(bringBack);
     document.querySelectorAll(".trace, .state, .code-view").forEach((pane) => resized.observe(pane));
   }
 
@@ -254,6 +258,7 @@ const StepThrough = (function () {
     }
     const target = Math.max(0, Math.min(steps.length - 1, index));
     if (target !== shownIndex) {
+      alsoInSight = null;
       if (shownIndex >= 0) {
         lineElements[shownIndex].removeAttribute("aria-current");
       }
