@@ -577,16 +577,29 @@ class PeopleTest(PlayTestCase):
             box.right <= under.left || box.left >= under.right;
         };
         const explained = [element].concat(element.tagName === "H3" ? [element.nextElementSibling] : []);
+        // What the learner must see while reading a tip: the field, the
+        // note, the hand asked about and the saved note, where shown and
+        // apart from what the tip explains.
+        const kept = [document.getElementById("input"), document.getElementById("game-note"),
+                      document.getElementById("saved"), document.querySelector('.cards[data-choose="open"]')]
+          .filter((other) => other && other.getBoundingClientRect().height > 0 &&
+                  explained.every((one) => {
+                    const a = one.getBoundingClientRect(), b = other.getBoundingClientRect();
+                    return a.bottom <= b.top || a.top >= b.bottom || a.right <= b.left || a.left >= b.right;
+                  }));
         return {shown: !tip.hidden, text: tip.textContent, tip: element.dataset.tip,
                 described: (element.getAttribute("aria-describedby") || "").split(" ").includes(tip.id),
                 inside: box.left >= 0 && box.top >= 0 && box.right <= innerWidth && box.bottom <= innerHeight,
-                clear: explained.every(clearOf)};"""
+                clear: explained.every(clearOf),
+                covers: kept.filter((other) => !clearOf(other)).map((other) => other.id || other.className)};"""
 
     def test_every_tooltip_fits_the_window_beside_what_it_explains(self):
         from selenium.webdriver.common.action_chains import ActionChains
         from selenium.webdriver.common.by import By
         self.deal("9")
         self.settled("waiting")
+        # The saved note too is to stay in sight.
+        self.by_id("save").click()
         for language in ("en", "ko"):
             if language == "ko":
                 self.driver.find_element(By.CSS_SELECTOR, '[data-language="ko"]').click()
@@ -603,6 +616,7 @@ class PeopleTest(PlayTestCase):
                         self.assertEqual(placed["text"], placed["tip"])
                         self.assertTrue(placed["inside"], placed)
                         self.assertTrue(placed["clear"], placed)
+                        self.assertEqual(placed["covers"], [], placed)
 
     def test_the_keyboard_shows_a_terms_tip_and_escape_hides_it(self):
         from selenium.webdriver.common.action_chains import ActionChains
