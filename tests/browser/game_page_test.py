@@ -618,6 +618,23 @@ class PeopleTest(PlayTestCase):
                         self.assertTrue(placed["clear"], placed)
                         self.assertEqual(placed["covers"], [], placed)
 
+    def test_the_input_fields_hint_fits_it_at_every_width(self):
+        room = """
+        const field = document.getElementById("input");
+        const style = getComputedStyle(field);
+        const context = document.createElement("canvas").getContext("2d");
+        context.font = style.font;
+        return [context.measureText(field.placeholder).width,
+                field.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight)];"""
+        for language in ("en", "ko"):
+            for width, height in WIDTHS:
+                with self.subTest(language=language, width=width):
+                    self.set_size((width, height))
+                    self.deal("9", f"&lang={language}")
+                    self.settled("waiting")
+                    hint, space = self.driver.execute_script(room)
+                    self.assertLessEqual(hint, space)
+
     def test_the_keyboard_shows_a_terms_tip_and_escape_hides_it(self):
         from selenium.webdriver.common.action_chains import ActionChains
         from selenium.webdriver.common.keys import Keys
