@@ -1,7 +1,5 @@
 #include "Translation.h"
 
-#include "KoreanParticle.h"
-
 #if defined(CARDGAME_GETTEXT)
 #include <libintl.h>
 #include <unistd.h>
@@ -242,7 +240,6 @@ std::string tr(const char* english, std::initializer_list<std::string_view> valu
         const std::string_view value = values.begin()[index];
         result += value;
         copied = at + 3;
-        copied += KoreanParticle::choose(value, text.substr(copied), result);
     }
     result.append(text, copied, std::string_view::npos);
     return result;
