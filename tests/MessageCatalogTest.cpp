@@ -38,6 +38,38 @@ TEST_F(MessageCatalogTest, FindsEachTranslationAndNothingElse) {
     EXPECT_EQ(whole.find("card push to stack success"), nullptr);
 }
 
+// Where the n-th text of a table (12 for the originals, 16 for the
+// translations) ends, as the header and that table's entry say.
+std::size_t endOfText(const std::vector<char>& bytes, std::size_t tableAt, std::uint32_t index) {
+    const auto word = [&bytes](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t byte = 4; byte-- > 0;) {
+            value = value << 8 | static_cast<unsigned char>(bytes[at + byte]);
+        }
+        return std::size_t{value};
+    };
+    const std::size_t entry = word(tableAt) + std::size_t{index} * 8;
+    return word(entry + 4) + word(entry);
+}
+
+TEST_F(MessageCatalogTest, ATextWithoutItsClosingNulMakesTheCatalogHoldNothing) {
+    for (const std::size_t table : {std::size_t{12}, std::size_t{16}}) {
+        std::vector<char> unclosed = bytes;
+        unclosed[endOfText(bytes, table, 3)] = 'x';
+        const MessageCatalog read(reinterpret_cast<const unsigned char*>(unclosed.data()),
+                                  unclosed.size());
+        EXPECT_EQ(read.count(), 0U) << "table at " << table;
+        EXPECT_EQ(read.find("standard input"), nullptr) << "table at " << table;
+    }
+}
+
+TEST_F(MessageCatalogTest, FindsTheFirstAndTheLastText) {
+    const MessageCatalog whole = catalog(bytes.size());
+    EXPECT_STREQ(whole.find(" (cardgame-trace --help tells more)"),
+                 " (자세한 내용은 cardgame-trace --help)");
+    EXPECT_STREQ(whole.find("{1}: line {2}: {3}"), "{1}: {2}번째 줄: {3}");
+}
+
 TEST_F(MessageCatalogTest, ACatalogCutShortOrMalformedHoldsNothing) {
     for (const std::size_t size :
          {std::size_t{0}, std::size_t{19}, bytes.size() / 2, bytes.size() - 1}) {

@@ -98,6 +98,7 @@ const Unusable kUnusable[] = {
      "",
      "cardgame-trace: cannot open --seed: No such file or directory\n"},
     {"SeedWithoutCheck", {"dot", "--seed", "42"}, "", "; --seed and --format go with check"},
+    {"FormatWithoutCheck", {"dot", "--format", "csv"}, "", "; --seed and --format go with check"},
     {"CodeWithoutText", {"html", "--code"}, "", "; --code goes with text"},
     {"CodeWithCheck", {"check", "--code", "a", "b"}, "", "; --code goes with text"},
     {"BadSeed",

@@ -327,6 +327,9 @@ class NameTest(ClassFolder):
         b"two\nlines.txt": "two\\nlines.txt",
         b"\x1b[2J\x1b[31mred.txt": "\\x1b[2J\\x1b[31mred.txt",
         b"\xff\xfe.txt": "\\xff\\xfe.txt",
+        # Past the basic plane: four bytes in UTF-8, one character.
+        "\U0001F0A1.txt".encode(): "\U0001F0A1.txt",
+        # Last: wider than the table's column.
         ("학생-" * 8 + "final-version.txt").encode(): "학생-" * 8 + "final-version.txt",
     }
 

@@ -176,6 +176,25 @@ class Languages(unittest.TestCase):
                     self.assertRegex(words.decode("utf-8"), HANGUL)
                     self.assertEqual(faults(words.decode("utf-8")), [])
 
+    def test_each_category_of_the_locale_in_its_order(self):
+        korean = self.locales["UTF-8"]
+        if not korean:
+            self.skipTest(MISSING + "localedef and the ko_KR locale's source (Debian's locales)")
+        cases = {
+            # LC_ALL comes before every other variable.
+            "LC_ALL=ko, LC_MESSAGES=C, LC_CTYPE=C": ({"LC_ALL": korean, "LC_MESSAGES": "C", "LC_CTYPE": "C"}, True),
+            "LC_ALL=C, LC_MESSAGES=ko": ({"LC_ALL": "C", "LC_MESSAGES": korean}, False),
+            # The messages' category asks for Korean, whatever the characters'
+            # one says; the reader writes UTF-8 in any locale.
+            "LC_MESSAGES=ko, LC_CTYPE=C": ({"LC_MESSAGES": korean, "LC_CTYPE": "C"}, True),
+            "LC_MESSAGES=C, LANG=ko": ({"LC_MESSAGES": "C", "LANG": korean}, False),
+            "LANG=ko": ({"LANG": korean}, True),
+        }
+        for name, (env, wanted) in cases.items():
+            with self.subTest(name):
+                usage = run([TRACE, "check", "--format", "xml"], dict(env, LOCPATH=self.folder)).stderr
+                self.assertEqual(bool(HANGUL.search(usage.decode("utf-8"))), wanted, usage)
+
     def test_english_byte_for_byte_in_the_c_locale(self):
         english = {name: result for name, result in self.the_runs({"LANG": "C"})}
         self.assertTrue(english["help"].stdout.startswith(
