@@ -211,8 +211,9 @@ TEST_P(WindowsGameTest, SpeaksKoreanOnAKoreanWindows) {
         return;
     }
     const std::string player = game.errorOutput.substr(game.errorOutput.find("player ") + 7, 1);
-    const std::optional<std::string> korean = Cp949::fromUtf8(
-        "입력이 끝나기 전에 플레이어 " + player + "의 선택이 입력되지 않았습니다. 승부를 정할 수 없습니다.");
+    const std::optional<std::string> korean =
+        Cp949::fromUtf8("입력이 끝나기 전에 플레이어 " + player +
+                        "의 선택이 입력되지 않았습니다. 승부를 정할 수 없습니다.");
     ASSERT_TRUE(korean);
     EXPECT_EQ(run.err, *korean + "\r\n");
 }
