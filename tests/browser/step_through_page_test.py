@@ -754,6 +754,27 @@ class ReplayTest(PageTestCase):
         self.press(RIGHT)
         self.assertEqual(self.replay_state(), "off")
 
+    def test_a_new_pace_replaces_the_old_one_and_a_modifier_alone_stops_nothing(self):
+        from selenium.webdriver.common.keys import Keys
+        from selenium.webdriver.support.ui import Select, WebDriverWait
+        steps = self.model("played").steps
+        waited = next(index for index, step in enumerate(steps) if step.kind == "positions")
+        self.start("played", "30")
+        # Paces changed while playing, each of which a timer left running
+        # would add to.
+        for pace in ("10", "30", "10", "30"):
+            Select(self.by_id("replay-pace")).select_by_value(pace)
+        self.press(Keys.SHIFT)
+        self.press(Keys.CONTROL)
+        self.assertEqual(self.replay_state(), "playing", "a modifier key alone")
+        expected = [self.line_label(step) for step in steps[:waited + 1]]
+        WebDriverWait(self.driver, PATIENCE).until(lambda driver: self.replay_state() != "playing")
+        self.assertEqual(self.replay_state(), "paused")
+        self.assertEqual(self.driver.execute_script("return window.shownLines"), expected)
+        # Several steps' time at this pace: a paused replay does not move.
+        self.driver.execute_async_script("setTimeout(arguments[0], 300)")
+        self.assertEqual(self.driver.execute_script("return window.shownLines"), expected)
+
 
 if __name__ == "__main__":
     main(lambda: unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2))
