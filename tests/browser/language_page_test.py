@@ -233,6 +233,20 @@ class BrowserLanguageTest(LanguageTestCase):
         self.assert_in("en", "a Korean browser asked for English")
 
 
+class LaterLanguageTest(LanguageTestCase):
+    """A browser that prefers French, then Korean."""
+    language = "fr-FR,ko-KR"
+
+    def test_the_first_of_the_browser_s_languages_the_page_speaks(self):
+        page = "file://" + os.path.abspath(GAME_PAGE)
+        for address in ("#seed=5", "#seed=5&lang=fr", "#seed=5&lang="):
+            with self.subTest(address=address):
+                self.driver.get("about:blank")
+                self.driver.get(page + address)
+                self.assertEqual(self.read()["lang"], "ko")
+                self.assertEqual(self.by_id("deal").text, "카드 나누기")
+
+
 class GamePageTest(LanguageTestCase):
     """The game's page at each of its moments."""
 
