@@ -425,10 +425,11 @@ class PeopleTest(PlayTestCase):
             "a long refusal": lambda: BoundaryTest.deal_from_field(self, "7" * 5000),
             "a saved trace": lambda: self.by_id("save").click(),
         }
+        sizes = [(size, "en") for size in WIDTHS] + [((360, 740), "ko")]
         for what, grow in grows.items():
-            for language in ("en", "ko"):
-                with self.subTest(what=what, language=language):
-                    self.set_size((360, 740))
+            for size, language in sizes:
+                with self.subTest(what=what, size=size, language=language):
+                    self.set_size(size)
                     self.deal("9", f"&lang={language}")
                     self.settled("waiting")
                     WebDriverWait(self.driver, PATIENCE).until(in_sight)
