@@ -512,7 +512,7 @@ class PeopleTest(PlayTestCase):
         self.driver.execute_script("arguments[0].dispatchEvent(new KeyboardEvent('keydown', "
                                    "{key: 'Enter', isComposing: true, bubbles: true}));", field)
         self.assertEqual(field.get_attribute("value"), "2")
-        self.assertEqual(self.driver.execute_script("return location.hash").count("input="), 0)
+        self.assertNotIn("input=", self.driver.execute_script("return location.hash"), "nothing was sent")
         field.clear()
         field.click()
         press(Keys.ARROW_DOWN, Keys.ENTER)

@@ -89,9 +89,9 @@ const CardGame = (function () {
     const shown = (korean) => say(`Standard error: ${written}`, `표준 오류: ${korean}`);
     writeText(stderr, () => shown(written));
     stderr.hidden = false;
+    // The answers come in the order asked, so the last is the whole.
     inKorean(written).then((korean) => {
-      if (run === current && current.errorsShown < written.length) {
-        current.errorsShown = written.length;
+      if (run === current) {
         writeText(stderr, () => shown(korean));
       }
     });
@@ -359,8 +359,7 @@ const CardGame = (function () {
 
   function deal(seed) {
     const current = {output: [], errors: [], lineEnds: 0, lineOpen: false, input: new Uint8Array(0),
-      lines: [], linesRead: 0, echoes: [], typed: "", inputEnded: false, waiting: null, seed,
-      errorsShown: 0};
+      lines: [], linesRead: 0, echoes: [], typed: "", inputEnded: false, waiting: null, seed};
     run = current;
     game.dataset.state = "running";
     delete status.dataset.status;
