@@ -1,33 +1,17 @@
 "use strict";
 
-// The page's words in Korean or English. The language is the address's
-// (lang=ko, lang=en), else the first of the browser's preferred languages
-// that is one of the two, else English; the switch in the header changes it
-// on the spot and in the address. Markup keeps its English as written and
-// its Korean in data-ko (data-ko-tip, data-ko-label for the tip and the
-// accessible name); scripts ask for words with say(english, korean).
+// The page's words in Korean or English. The language is the one
+// LanguageChoice finds in the address and the browser's preferences; the
+// switch in the header changes it on the spot and in the address. Markup
+// keeps its English as written and its Korean in data-ko (data-ko-tip,
+// data-ko-label for the tip and the accessible name); scripts ask for words
+// with say(english, korean).
 const pageLanguage = (function () {
-  const languages = ["ko", "en"];
+  const languages = LanguageChoice.languages;
   const listeners = [];
 
-  function fromAddress() {
-    const asked = new URLSearchParams(window.location.hash.slice(1)).get("lang");
-    return languages.includes(asked) ? asked : null;
-  }
-
-  function fromBrowser() {
-    const preferred = navigator.languages && navigator.languages.length ?
-      navigator.languages : [navigator.language || ""];
-    for (const tag of preferred) {
-      const primary = String(tag).toLowerCase().split("-")[0];
-      if (languages.includes(primary)) {
-        return primary;
-      }
-    }
-    return "en";
-  }
-
-  let current = fromAddress() || fromBrowser();
+  let current = LanguageChoice.chosen(window.location.hash,
+    navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""]);
 
   function say(english, korean) {
     return current === "ko" ? korean : english;
@@ -140,7 +124,7 @@ const pageLanguage = (function () {
     }
   });
   window.addEventListener("hashchange", () => {
-    const asked = fromAddress();
+    const asked = LanguageChoice.fromAddress(window.location.hash);
     if (asked) {
       use(asked, true);
     }

@@ -2,13 +2,11 @@
 
 // Tooltips: the text of an element's data-tip, shown when the pointer rests
 // on it or the keyboard brings the focus to it, and hidden by Escape. The
-// tip stands inside the window and beside what it explains, never over it:
-// below or above it, whichever has room (above first for the moves, whose
-// sentence is below them), else beside it. A heading's tip explains its
-// whole row. Nor does it cover what the learner must see meanwhile: a
+// tip stands beside what it explains (TipPlacement says where), above first
+// for the moves, whose sentence is below them; a heading's tip explains its
+// whole row. It keeps clear of what the learner must see meanwhile: a
 // field typed in, a note or confirmation (data-keep-clear) and a hand
-// whose cards may be chosen; where these leave no room next to the
-// element, the tip stands just past the nearest of them.
+// whose cards may be chosen.
 (function () {
   const tip = document.createElement("div");
   tip.id = "page-tip";
@@ -17,7 +15,6 @@
   tip.hidden = true;
   document.body.appendChild(tip);
 
-  const gap = 4;
   let shownFor = null;
   let shownByPointer = false;
 
@@ -26,39 +23,23 @@
   }
 
   const keptClear = "[data-keep-clear], [data-choose=\"open\"]";
-  const apart = (one, other) => one.bottom <= other.top || one.top >= other.bottom ||
-    one.right <= other.left || one.left >= other.right;
 
   function place(element) {
-    const box = explained(element).getBoundingClientRect();
     const width = document.documentElement.clientWidth;
-    const height = document.documentElement.clientHeight;
     // A few words a line, and never wider than the window.
-    tip.style.maxWidth = `${Math.min(288, width - 2 * gap)}px`;
+    tip.style.maxWidth = `${Math.min(288, width - 2 * TipPlacement.gap)}px`;
     tip.style.left = "0px";
     tip.style.top = "0px";
-    const size = tip.getBoundingClientRect();
-    const at = (top, left) => ({top, left, bottom: top + size.height, right: left + size.width});
-    const left = Math.max(gap, Math.min(element.getBoundingClientRect().left, width - gap - size.width));
-    const below = at(box.bottom + gap, left);
-    const above = at(box.top - gap - size.height, left);
-    const level = Math.max(gap, Math.min(box.top, height - gap - size.height));
-    const beside = [at(level, box.right + gap), at(level, box.left - gap - size.width)];
-    const inside = (place) => place.top >= gap && place.bottom <= height - gap &&
-      place.left >= gap && place.right <= width - gap;
-    const kept = Array.from(document.querySelectorAll(keptClear), (other) => other.getBoundingClientRect())
-      .filter((other) => other.width > 0 && other.height > 0 && apart(other, box));
-    const sides = element.closest("nav") ? [above, below] : [below, above];
-    const distance = (place) => Math.abs(place.top + size.height / 2 - (box.top + box.bottom) / 2);
-    const past = kept.flatMap((other) => [at(other.bottom + gap, left), at(other.top - gap - size.height, left)])
-      .sort((one, other) => distance(one) - distance(other));
-    const free = (place) => inside(place) && apart(place, box) && kept.every((other) => apart(place, other));
-    // Where no place has room, the tip stands at the window's edge on the
-    // side with more.
-    const chosen = sides.concat(beside, past).find(free) ?? sides.find(inside) ??
-      at(box.top > height - box.bottom ? gap : height - gap - size.height, left);
-    tip.style.left = `${chosen.left}px`;
-    tip.style.top = `${Math.max(gap, chosen.top)}px`;
+    const {top, left} = TipPlacement.place({
+      box: explained(element).getBoundingClientRect(),
+      left: element.getBoundingClientRect().left,
+      size: tip.getBoundingClientRect(),
+      window: {width, height: document.documentElement.clientHeight},
+      kept: Array.from(document.querySelectorAll(keptClear), (other) => other.getBoundingClientRect()),
+      aboveFirst: element.closest("nav") !== null,
+    });
+    tip.style.left = `${left}px`;
+    tip.style.top = `${top}px`;
   }
 
   function describe(element, described) {

@@ -248,9 +248,11 @@ const StepModel = (function () {
       case "listingHeading":
         return say(`${who}'s set is listed after its shuffle. Not printed: the shuffle swapped the 25 pointers in m_cards; the cards themselves did not move.`,
           `${who}의 세트를 섞은 뒤 나열합니다. 출력되지 않은 것: 섞기는 m_cards의 포인터 25개를 맞바꾸었을 뿐 카드 자체는 움직이지 않았습니다.`);
-      case "listingRow":
-        return say(`${who}'s shuffled set, ${positions("card", step)}: ${step.cs.join(", ")}.`,
-          `${who}의 섞은 세트, ${positions("card", step)} 카드: ${step.cs.join(", ")}.`);
+      case "listingRow": {
+        const cards = positions("card", step);
+        return say(`${who}'s shuffled set, ${cards}: ${step.cs.join(", ")}.`,
+          `${who}의 섞은 세트, ${cards} 카드: ${step.cs.join(", ")}.`);
+      }
       case "push": {
         const old = pointerText(step.b, cardAt(before, p, step.b));
         return say(`${who}, push ${step.i} of 25: ${step.c} at ${step.a} is linked on top: its nodeNext is set to the old top, ${old}, and m_top now holds ${step.a}.`,
@@ -280,9 +282,11 @@ const StepModel = (function () {
         return say(`${who}'s hand is shown: the heading.`, `${who}의 손패를 보여 줍니다: 제목.`);
       case "handLabel":
         return say(`${who}'s hand is shown: the label.`, `${who}의 손패를 보여 줍니다: 이름표.`);
-      case "handRow":
-        return say(`${who}'s hand, ${positions("slot", step)}: ${step.cs.join(", ")}.`,
-          `${who}의 손패, ${positions("slot", step)} 칸: ${step.cs.join(", ")}.`);
+      case "handRow": {
+        const slots = positions("slot", step);
+        return say(`${who}'s hand, ${slots}: ${step.cs.join(", ")}.`,
+          `${who}의 손패, ${slots} 칸: ${step.cs.join(", ")}.`);
+      }
       case "prompt":
         return say(`${who} is asked to choose one card by its position.`,
           `${who}에게 위치로 카드 한 장을 고르라고 묻습니다.`);

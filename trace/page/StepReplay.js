@@ -30,24 +30,17 @@
     button.textContent = labels[state]();
   }
 
-  function isPause(step) {
-    return StepModel.waitsForChoice(step) || (atStages.checked && StepModel.isStage(step));
-  }
-
   function tick() {
     timer = 0;
     const next = StepThrough.shownIndex() + 1;
-    if (next >= StepThrough.count()) {
-      setState("off");
-      return;
+    if (next < StepThrough.count()) {
+      StepThrough.go(next);
     }
-    StepThrough.go(next);
-    if (next === StepThrough.count() - 1) {
-      setState("off");
-    } else if (isPause(StepThrough.step(next))) {
-      setState("paused");
-    } else {
+    const state = ReplayRules.stateAfter(next, StepThrough.count(), StepThrough.step(next), atStages.checked);
+    if (state === "playing") {
       schedule();
+    } else {
+      setState(state);
     }
   }
 
@@ -93,19 +86,13 @@
   });
 
   const typesText = (target) => target.tagName === "INPUT" && target.type !== "checkbox";
-  const modifiers = new Set(["Shift", "Control", "Alt", "Meta", "AltGraph", "CapsLock"]);
-  // The keys a control of the replay's own takes for itself: a button or
-  // the box pressed, another pace picked.
-  const pressing = new Set(["Enter", " "]);
-  const picking = new Set(["ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Home", "End", "PageUp", "PageDown"]);
-  const takenByControl = (event) => controls.contains(event.target) &&
-    (pressing.has(event.key) || (event.target === pace && picking.has(event.key)));
   document.addEventListener("keydown", (event) => {
-    const plain = !event.altKey && !event.ctrlKey && !event.metaKey;
-    if (plain && (event.key === "r" || event.key === "R") && !typesText(event.target)) {
+    const effect = ReplayRules.keyEffect(event, {typesText: typesText(event.target),
+      onControls: controls.contains(event.target), onPace: event.target === pace});
+    if (effect === "toggle") {
       event.preventDefault();
       toggle();
-    } else if (!modifiers.has(event.key) && !takenByControl(event)) {
+    } else if (effect === "stop") {
       stop();
     }
   }, true);

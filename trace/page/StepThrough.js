@@ -21,14 +21,7 @@ const StepThrough = (function () {
   // The trace's last line so far; the step for an input that ended has none.
   let lastLine = 0;
 
-  function lastLineOf(step) {
-    return step.l + (step.n || 1) - 1;
-  }
-
-  function isEnd(step) {
-    return step.k === "inputEnded";
-  }
-
+  const {lastLineOf, isEnd} = StepLines;
 
   function lineText(step) {
     if (step.n > 1) {
@@ -36,11 +29,6 @@ const StepThrough = (function () {
         pageLanguage.say(`lines ${step.l} to ${lastLineOf(step)})`, `${step.l}~${lastLineOf(step)}번째 줄)`);
     }
     return isEnd(step) ? pageLanguage.say("(the input ended here)", "(입력이 여기서 끝남)") : step.t;
-  }
-
-  function lastLineBefore(count) {
-    const printed = steps.slice(0, count).filter((step) => !isEnd(step));
-    return printed.length ? lastLineOf(printed[printed.length - 1]) : 0;
   }
 
   // Keeps the first `count` steps.
@@ -55,7 +43,7 @@ const StepThrough = (function () {
         block.remove();
       }
     });
-    lastLine = lastLineBefore(steps.length);
+    lastLine = StepLines.lastLineBefore(steps, steps.length);
     slider.max = String(Math.max(0, steps.length - 1));
     if (shownIndex >= steps.length) {
       shownIndex = -1;
@@ -154,7 +142,7 @@ const StepThrough = (function () {
 
   function addressOf(index) {
     const parts = addressParts();
-    parts.set("line", isEnd(steps[index]) ? "end" : String(steps[index].l));
+    parts.set("line", StepLines.addressLine(steps, index));
     return `#${parts}`;
   }
 
@@ -287,30 +275,8 @@ const StepThrough = (function () {
     addressTimer = window.setTimeout(showAddress, 150);
   }
 
-  // The step whose lines hold line `line`, counted from 1.
-  function indexOfLine(line) {
-    let low = 0;
-    let high = steps.length - 1;
-    while (high > 0 && isEnd(steps[high])) {
-      high -= 1;
-    }
-    while (low < high) {
-      const middle = Math.ceil((low + high) / 2);
-      if (steps[middle].l <= line) {
-        low = middle;
-      } else {
-        high = middle - 1;
-      }
-    }
-    return low;
-  }
-
   function indexInAddress() {
-    const line = addressParts().get("line");
-    if (line === "end") {
-      return steps.length - 1;
-    }
-    return indexOfLine(/^-?\d+$/.test(line) ? Number(line) : 1);
+    return StepLines.indexOfAddressLine(steps, addressParts().get("line"));
   }
 
   function goToEvent(matches, direction) {
@@ -345,7 +311,7 @@ const StepThrough = (function () {
     if (lines > 0 && line + lines > lastLine) {
       go(steps.length - 1);
     } else {
-      go(indexOfLine(Math.max(1, line + lines)));
+      go(StepLines.indexOfLine(steps, Math.max(1, line + lines)));
     }
   }
 

@@ -33,7 +33,6 @@ const CardGame = (function () {
   const stepEvery = 25;
   const encoder = new TextEncoder();
   const errorText = new TextDecoder("euc-kr");
-  const largestSeed = 18446744073709551615n;
 
   const wasmBytes = Uint8Array.from(atob(byId("game-wasm").textContent.trim()), (c) => c.charCodeAt(0));
   const compiled = WebAssembly.compile(wasmBytes);
@@ -231,7 +230,7 @@ const CardGame = (function () {
         return false;
       }
       showKoreanAsPrinted(answer.steps, bytes);
-      showTyped(answer.steps, current.echoes);
+      showTyped(answer.steps, current.input.echoes);
       StepThrough.update(answer.steps);
       if (lineAsked && answer.steps.length > 0) {
         // An address that names a line as well opens that line of the deal.
@@ -264,26 +263,14 @@ const CardGame = (function () {
     });
   }
 
-  const hasInput = (current) => current.input.length > 0 || current.linesRead < current.lines.length ||
-    current.inputEnded;
-
-  // What was typed goes to the game a line at a time, as from a terminal:
-  // a read takes what is left of the line begun, or the next line, which is
-  // then echoed after the last line the game has written.
+  // What was typed goes to the game as from a terminal.
   function deliverWaiting(current) {
     const waiting = current.waiting;
-    if (waiting && current.input.length === 0 && current.linesRead < current.lines.length) {
-      const line = current.lines[current.linesRead];
-      current.linesRead += 1;
-      current.echoes.push({line: current.lineEnds + (current.lineOpen ? 1 : 0), t: line.replace(/\n$/, "")});
-      current.input = encoder.encode(line);
-    }
-    if (!waiting || !hasInput(current)) {
+    const bytes = waiting && current.input.read(waiting.room, current.lineEnds + (current.lineOpen ? 1 : 0));
+    if (!bytes) {
       return;
     }
     current.waiting = null;
-    const bytes = current.input.subarray(0, waiting.room);
-    current.input = current.input.subarray(bytes.length);
     game.dataset.state = "running";
     setChoosable(0);
     waiting.deliver(bytes);
@@ -301,22 +288,21 @@ const CardGame = (function () {
   }
 
   function send(text) {
-    if (!run || run.inputEnded || game.dataset.state === "ended") {
+    if (!run || run.input.ended || game.dataset.state === "ended") {
       return;
     }
-    run.typed += text;
-    keepInAddress((parts) => parts.set("input", run.typed));
-    run.lines = run.lines.concat(text.match(/[^\n]*\n|[^\n]+$/g) || []);
+    run.input.type(text);
+    keepInAddress((parts) => parts.set("input", run.input.typed));
     following = true;
     showFollowing();
     deliverWaiting(run);
   }
 
   function endInput() {
-    if (!run || run.inputEnded) {
+    if (!run || run.input.ended) {
       return;
     }
-    run.inputEnded = true;
+    run.input.end();
     keepInAddress((parts) => parts.set("end", ""));
     setInputOpen(false);
     deliverWaiting(run);
@@ -358,8 +344,8 @@ const CardGame = (function () {
   }
 
   function deal(seed) {
-    const current = {output: [], errors: [], lineEnds: 0, lineOpen: false, input: new Uint8Array(0),
-      lines: [], linesRead: 0, echoes: [], typed: "", inputEnded: false, waiting: null, seed};
+    const current = {output: [], errors: [], lineEnds: 0, lineOpen: false, input: GameInput.create(),
+      waiting: null, seed};
     run = current;
     game.dataset.state = "running";
     delete status.dataset.status;
@@ -391,7 +377,7 @@ const CardGame = (function () {
       gameInput(room, deliver) {
         const waiting = {room, deliver};
         current.waiting = waiting;
-        if (!hasInput(current)) {
+        if (!current.input.canRead()) {
           show(current, false).then((shown) => {
             if (shown && current.waiting === waiting) {
               game.dataset.state = "waiting";
@@ -509,13 +495,7 @@ const CardGame = (function () {
       `브라우저의 다운로드 폴더에 저장했습니다: ${name}.`));
   });
 
-  // A seed as the program takes it: decimal digits only, leading zeros
-  // too, at most 2^64 - 1; anything else, blanks included, it refuses. The
-  // seed dealt is the number, written plainly.
-  function seedOf(text) {
-    return text !== null && /^[0-9]+$/.test(text) && BigInt(text) <= largestSeed ?
-      String(BigInt(text)) : null;
-  }
+  const seedOf = GameAddress.seedOf;
 
   // A refused text as long as a line at most: a long one is shown by its
   // start and its length.
@@ -584,8 +564,7 @@ const CardGame = (function () {
   // language alone the view and the words follow.
   function opensAnew() {
     const asked = new URLSearchParams(window.location.hash.slice(1));
-    const same = run !== null && asked.get("seed") === run.seed &&
-      (asked.get("input") ?? "") === run.typed && asked.has("end") === run.inputEnded;
+    const same = run !== null && GameAddress.asksFor(asked, run.seed, run.input);
     if (!same) {
       window.location.reload();
     }
