@@ -116,16 +116,17 @@ protected:
     }
 
     // `locale`, when given, is the locale Wine starts with, which sets the
-    // Windows it shows: its language and its code page.
+    // Windows it shows: its language and its code page. `language` is
+    // LANGUAGE, which comes first; where the tester has one, it is cleared.
     [[nodiscard]] ProgramRun runGame(const std::string& input, std::uint64_t seed,
-                                     const std::string& locale = "") const {
+                                     const std::string& locale = "",
+                                     const std::string& language = "") const {
         const WindowsProgram& windows = std::get<0>(GetParam());
         ProgramSetup setup =
             wineSetup({windows.wine(), windows.program(), "--seed", std::to_string(seed)});
         setup.input = input;
         if (!locale.empty()) {
-            // LANGUAGE, where the tester has one, would come first.
-            setup.environment.push_back("LANGUAGE=");
+            setup.environment.push_back("LANGUAGE=" + language);
             setup.environment.push_back("LC_ALL=" + locale);
         }
         return runProgram(setup);
@@ -216,6 +217,19 @@ TEST_P(WindowsGameTest, SpeaksKoreanOnAKoreanWindows) {
                         "의 선택이 입력되지 않았습니다. 승부를 정할 수 없습니다.");
     ASSERT_TRUE(korean);
     EXPECT_EQ(run.err, *korean + "\r\n");
+}
+
+// LANGUAGE, where it is set, names the language before the locale does, as
+// GNU gettext has it on Windows: English on a Korean Windows. Only a run
+// whose input ends early says something in words.
+TEST_P(WindowsGameTest, TakesItsLanguageFromLanguageFirst) {
+    const GameCase& game = std::get<1>(GetParam());
+    if (game.errorOutput.empty()) {
+        return;
+    }
+    const ProgramRun run = runGame(game.input, seedOf(game), "ko_KR.UTF-8", "en");
+    EXPECT_TRUE(checkTranscript(run.out, game.play));
+    EXPECT_EQ(run.err, game.errorOutput);
 }
 
 INSTANTIATE_TEST_SUITE_P(, WindowsGameTest,
