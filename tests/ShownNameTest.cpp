@@ -36,6 +36,7 @@ const NameCase kNameCases[] = {
      "a\xc2\x9b"
      "31m.txt",
      "a\\u009b31m.txt"},
+    {"FirstAndLastC1Controls", "a\xc2\x80\xc2\x9f.txt", "a\\u0080\\u009f.txt"},
     {"NoBreakSpaceIsText",
      "a\xc2\xa0"
      "b.txt",
