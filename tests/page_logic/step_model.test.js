@@ -161,6 +161,7 @@ test("the stages begin where a part of the run begins, and the game waits at the
   const stages = run.filter(StepModel.isStage).map((step) => step.l);
   assert.deepEqual(stages, [1, 2, 4, 7, 9, 12, 17, 20, 23, 29]);
   assert.equal(StepModel.isStage({k: "cardMade", p: 2, i: 1}), false);
+  assert.equal(StepModel.isStage({k: "blank", p: 1}), false);
   assert.equal(StepModel.isStage({k: "inputEnded", p: 1}), true);
   assert.deepEqual(run.filter(StepModel.waitsForChoice).map((step) => step.l), [21, 24, 25]);
 });

@@ -87,9 +87,11 @@ test("the nearest place past what is kept clear of is taken, wherever it stands 
 test("a tip may touch what is kept clear of on any side", () => {
   const element = box(200, 100, 30, 80);
   const below = box(230 + gap, 100, 60, 200);
-  const touching = [box(below.bottom, 0, 50, 800), box(below.top - 2, 0, 2, 800),
-    box(0, below.right, 600, 10), box(0, below.left - 10, 600, 10)];
-  assert.deepEqual(placed({box: element, left: 100, kept: touching}), {top: below.top, left: 100});
+  const touching = {under: box(below.bottom, 0, 50, 800), over: box(below.top - 2, 0, 2, 800),
+    right: box(below.top, below.right, 60, 10), left: box(below.top, below.left - 10, 60, 10)};
+  for (const [side, kept] of Object.entries(touching)) {
+    assert.deepEqual(placed({box: element, left: 100, kept: [kept]}), {top: below.top, left: 100}, side);
+  }
 });
 
 test("what is hidden, or what the element itself covers, is not kept clear of", () => {

@@ -123,7 +123,7 @@ const StepModel = (function () {
         player.draw.freed = true;
         player.stack = player.stack.filter((box) => box.address !== step.a);
         const index = player.setIndexOf[step.a];
-        if (index !== undefined && player.set[index]) {
+        if (player.set[index]) {
           player.set[index] = Object.assign({}, player.set[index], {freed: true});
         }
         player.hand[step.i - 1] = step.c;
@@ -153,8 +153,6 @@ const StepModel = (function () {
       case "chose":
       case "inputEnded":
         writeAtConsole(model, step);
-        break;
-      default:
         break;
     }
     return model;
