@@ -558,9 +558,15 @@ class CodePaneTest(PageTestCase):
 
     def code(self):
         """What the pane shows once the frame that scrolls it is drawn."""
-        return self.driver.execute_async_script(
+        # A fault in reading is reported at once rather than left to the
+        # script's patience.
+        code = self.driver.execute_async_script(
             "const done = arguments[0];"
-            "requestAnimationFrame(() => requestAnimationFrame(() => done((() => {" + READ_CODE + "})())));")
+            "requestAnimationFrame(() => requestAnimationFrame(() => {"
+            "  try { done((() => {" + READ_CODE + "})()); } catch (error) { done({error: String(error)}); }"
+            "}));")
+        self.assertNotIn("error", code, code.get("error"))
+        return code
 
     def line_of(self, kind, player, nth):
         steps = [step for step in self.model("played").steps if step.kind == kind and step.player == player]
