@@ -65,23 +65,27 @@ const CodePane = (function () {
     }
   }
 
-  let marksUsed = 0;
-  function mark(index, how) {
-    const at = place(index);
-    if (at.file !== shownFile) {
-      return null;
-    }
-    const bar = marks.children[marksUsed] || marks.appendChild(document.createElement("div"));
-    marksUsed += 1;
-    bar.className = `code-mark ${how}`;
-    bar.dataset.line = String(at.line);
-    bar.style.transform = `translateY(${(at.line - 1) * lineHeight}px)`;
-    return bar;
-  }
-
-  function clearMarks() {
-    Array.from(marks.children).forEach((bar) => { bar.className = "code-mark unused"; });
-    marksUsed = 0;
+  // The marks wanted, in the order they are laid over each other: each
+  // bar is touched only where it differs from what it showed, so that a
+  // step in the same statements as the one before restyles none.
+  function showMarks(wanted) {
+    wanted.forEach(([line, how], at) => {
+      const bar = marks.children[at] || marks.appendChild(document.createElement("div"));
+      const className = `code-mark ${how}`;
+      if (bar.className !== className) {
+        bar.className = className;
+      }
+      if (bar.dataset.line !== String(line)) {
+        bar.dataset.line = String(line);
+        bar.style.transform = `translateY(${(line - 1) * lineHeight}px)`;
+      }
+    });
+    Array.from(marks.children).slice(wanted.length).forEach((bar) => {
+      if (bar.className !== "code-mark unused") {
+        bar.className = "code-mark unused";
+      }
+    });
+    return marks.children[wanted.length - 1];
   }
 
   // A frame: its function and its place are the code's own names; the
@@ -96,20 +100,24 @@ const CodePane = (function () {
       button.appendChild(document.createElement("code")).className = "frame-place";
     }
     Array.from(callStack.children).forEach((item, depth) => {
-      item.hidden = depth >= chain.f.length;
-      if (item.hidden) {
+      const hidden = depth >= chain.f.length;
+      if (item.hidden !== hidden) {
+        item.hidden = hidden;
+      }
+      if (hidden) {
         return;
       }
-      const [functionText, loopText, placeText] = item.firstChild.children;
+      const button = item.firstChild;
+      const [functionText, loopText, placeText] = button.children;
       const at = place(chain.f[depth]);
       setText(functionText, `#${depth} ${at.name}`);
       setText(loopText, depth === chain.lf ? loopWords[chain.lk](shownStep.xn, chain.lt) : "");
       setText(placeText, at.where);
-      item.firstChild.dataset.depth = String(depth);
-      if (depth === selectedFrame) {
-        item.firstChild.setAttribute("aria-current", "true");
-      } else {
-        item.firstChild.removeAttribute("aria-current");
+      button.dataset.depth = String(depth);
+      if (depth !== selectedFrame) {
+        button.removeAttribute("aria-current");
+      } else if (!button.hasAttribute("aria-current")) {
+        button.setAttribute("aria-current", "true");
       }
     });
   }
@@ -141,9 +149,9 @@ const CodePane = (function () {
     if (!code || !shownStep) {
       return;
     }
-    clearMarks();
     if (!("x" in shownStep)) {
       pane.dataset.chain = "";
+      showMarks([]);
       callStack.querySelectorAll("li").forEach((item) => { item.hidden = true; });
       note.textContent = say("No statement wrote a line here: the input ended.",
         "여기서는 줄을 쓴 문장이 없습니다: 입력이 끝났습니다.");
@@ -153,11 +161,11 @@ const CodePane = (function () {
     pane.dataset.chain = String(shownStep.x);
     const chosen = chain.f[Math.min(selectedFrame, chain.f.length - 1)];
     showFile(place(chosen).file);
-    chain.s.forEach((index) => mark(index, "silent"));
-    chain.b.forEach((index) => mark(index, "begun"));
-    chain.f.slice(1).forEach((index) => mark(index, "calling"));
-    mark(chain.f[0], "wrote");
-    const line = mark(chosen, "chosen-frame");
+    const wanted = [[chain.s, "silent"], [chain.b, "begun"], [chain.f.slice(1), "calling"],
+                    [chain.f.slice(0, 1), "wrote"], [[chosen], "chosen-frame"]]
+      .flatMap(([indices, how]) => indices.map(place).filter((at) => at.file === shownFile)
+        .map((at) => [at.line, how]));
+    const line = showMarks(wanted);
     showCallStack(chain);
     setText(note, noteText(chain));
     if (line && isOpen()) {
