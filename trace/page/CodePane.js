@@ -95,6 +95,7 @@ const CodePane = (function () {
       const item = callStack.appendChild(document.createElement("li"));
       const button = item.appendChild(document.createElement("button"));
       button.type = "button";
+      button.dataset.depth = String(callStack.children.length - 1);
       button.appendChild(document.createElement("code")).className = "frame-function";
       button.appendChild(document.createElement("span")).className = "frame-loop";
       button.appendChild(document.createElement("code")).className = "frame-place";
@@ -113,7 +114,6 @@ const CodePane = (function () {
       setText(functionText, `#${depth} ${at.name}`);
       setText(loopText, depth === chain.lf ? loopWords[chain.lk](shownStep.xn, chain.lt) : "");
       setText(placeText, at.where);
-      button.dataset.depth = String(depth);
       if (depth !== selectedFrame) {
         button.removeAttribute("aria-current");
       } else if (!button.hasAttribute("aria-current")) {
