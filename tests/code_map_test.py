@@ -61,21 +61,31 @@ def game_frames(frames):
 
 def stacks_under_gdb(folder, seed, choices):
     """The game's output and the stack of each of its lines."""
+    # Each run in a folder of its own, so that a run that records nothing
+    # can never be read as another's record.
+    folder = tempfile.mkdtemp(dir=folder)
     paths = {name: os.path.join(folder, name) for name in ("input", "output", "stacks.json")}
     with open(paths["input"], "w", encoding="ascii") as out:
         out.write(choices)
     # LeakSanitizer, in a sanitized build, cannot work under a debugger.
     environment = dict(ENGLISH, LINE_STACKS_INPUT=paths["input"], LINE_STACKS_OUTPUT=paths["output"],
                        LINE_STACKS=paths["stacks.json"], ASAN_OPTIONS="detect_leaks=0")
-    subprocess.run([GDB, "-batch", "-nx", "-x", RECORDER, "--args", GAME, "--seed", str(seed)],
-                   env=environment, capture_output=True, check=True, timeout=PATIENCE,
-                   stdin=subprocess.DEVNULL)
+    # GDB's own status is 0 even when the program never ran: the record
+    # says whether it did.
+    debugger = subprocess.run([GDB, "-batch", "-nx", "-x", RECORDER, "--args", GAME, "--seed", str(seed)],
+                              env=environment, capture_output=True, check=True, timeout=PATIENCE,
+                              stdin=subprocess.DEVNULL)
+    if not os.path.exists(paths["stacks.json"]):
+        raise AssertionError(f"GDB recorded no whole run of {choices!r}:\n"
+                             f"{debugger.stdout.decode(errors='replace')}{debugger.stderr.decode(errors='replace')}")
     with open(paths["output"], "rb") as saved:
         output = saved.read()
     with open(paths["stacks.json"], encoding="utf-8") as saved:
-        records = json.load(saved)
+        recorded = json.load(saved)
+    if recorded["exit"] != 0:
+        raise AssertionError(f"the game ended with status {recorded['exit']} under GDB on {choices!r}")
     stacks = []
-    for record in records:
+    for record in recorded["writes"]:
         written = bytes.fromhex(record["bytes"])
         stacks += [game_frames(record["frames"])] * written.count(b"\n")
     return output, stacks

@@ -9,7 +9,8 @@ debug information, without any knowledge of the program's code.
     gdb -batch -nx -x gdb_line_stacks.py --args GAME ARGUMENTS...
 with the environment's LINE_STACKS_INPUT (the file standard input comes
 from), LINE_STACKS_OUTPUT (where standard output goes) and LINE_STACKS
-(where the JSON record goes).
+(where the JSON record goes, only once the program has exited: its exit
+status and its writes).
 """
 import json
 import os
@@ -52,5 +53,10 @@ gdb.execute("set pagination off")
 gdb.execute("set confirm off")
 WriteStop("write")
 gdb.execute(f"run < {os.environ['LINE_STACKS_INPUT']} > {os.environ['LINE_STACKS_OUTPUT']}")
+# Only a run that went to its end is recorded: one that could not start,
+# or that a signal stopped, leaves no record to be taken for it.
+exit_code = gdb.parse_and_eval("$_exitcode")
+if exit_code.type.code == gdb.TYPE_CODE_VOID:
+    raise gdb.GdbError("the program did not run to its end")
 with open(os.environ["LINE_STACKS"], "w", encoding="utf-8") as out:
-    json.dump(records, out)
+    json.dump({"exit": int(exit_code), "writes": records}, out)
