@@ -59,8 +59,9 @@ def game_frames(frames):
     return found
 
 
-def stacks_under_gdb(folder, seed, choices):
-    """The game's output and the stack of each of its lines."""
+def recorded_under_gdb(folder, seed, choices):
+    """GDB's record of one run, None if the game never ran to its end under
+    it, and what GDB printed."""
     # Each run in a folder of its own, so that a run that records nothing
     # can never be read as another's record.
     folder = tempfile.mkdtemp(dir=folder)
@@ -75,20 +76,33 @@ def stacks_under_gdb(folder, seed, choices):
     debugger = subprocess.run([GDB, "-batch", "-nx", "-x", RECORDER, "--args", GAME, "--seed", str(seed)],
                               env=environment, capture_output=True, check=True, timeout=PATIENCE,
                               stdin=subprocess.DEVNULL)
+    printed = debugger.stdout.decode(errors="replace") + debugger.stderr.decode(errors="replace")
     if not os.path.exists(paths["stacks.json"]):
-        raise AssertionError(f"GDB recorded no whole run of {choices!r}:\n"
-                             f"{debugger.stdout.decode(errors='replace')}{debugger.stderr.decode(errors='replace')}")
+        return None, printed
     with open(paths["output"], "rb") as saved:
         output = saved.read()
     with open(paths["stacks.json"], encoding="utf-8") as saved:
-        recorded = json.load(saved)
+        return dict(json.load(saved), output=output), printed
+
+
+def stacks_under_gdb(folder, seed, choices):
+    """The game's output and the stack of each of its lines."""
+    # The game is the same on every run. A run GDB did not see to its end
+    # is tried once more: that happened once in CI, beside other tests,
+    # while what GDB printed was thrown away.
+    recorded, printed = recorded_under_gdb(folder, seed, choices)
+    if recorded is None:
+        print(f"GDB recorded no whole run of {choices!r}, running it again:\n{printed}", file=sys.stderr)
+        recorded, printed = recorded_under_gdb(folder, seed, choices)
+    if recorded is None:
+        raise AssertionError(f"GDB recorded no whole run of {choices!r} twice:\n{printed}")
     if recorded["exit"] != 0:
         raise AssertionError(f"the game ended with status {recorded['exit']} under GDB on {choices!r}")
     stacks = []
     for record in recorded["writes"]:
         written = bytes.fromhex(record["bytes"])
         stacks += [game_frames(record["frames"])] * written.count(b"\n")
-    return output, stacks
+    return recorded["output"], stacks
 
 
 def code_text(trace):
