@@ -504,6 +504,10 @@ class ReadingTest(PageTestCase):
         # machine gives the same verdict.
         self.open("played", "#line=1")
         lines = len(self.trace("played"))
+        # Opening lays the page out too, in frames that a busy machine may
+        # draw only after the page has loaded: those are not the steps'.
+        self.driver.execute_async_script(
+            "document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(arguments[0])));")
 
         def layouts():
             metrics = self.driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
