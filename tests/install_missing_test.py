@@ -58,7 +58,9 @@ class InstallMissingTest(unittest.TestCase):
                     break
                 lines.append(line.rstrip("\n"))
             time.sleep(HELD_SECONDS)
-            self.assertIsNone(script.poll(), "the script ended while the lock was held")
+            if script.poll() is not None:
+                self.fail("the script ended while the lock was held, saying:\n" +
+                          "\n".join(lines + script.stderr.read().splitlines()))
             fcntl.lockf(lock, fcntl.LOCK_UN)
             lines += script.stderr.read().splitlines()
             status = script.wait(timeout=600)
