@@ -50,6 +50,8 @@ class ClassFolder(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="class-check-", dir=os.environ.get("TEST_TMPDIR") or None)
+        # Removed even when what follows fails, as tearDownClass would not be.
+        cls.addClassCleanup(shutil.rmtree, cls.folder, ignore_errors=True)
         run42 = play(42)
         # Where the broken copy breaks: its draws end without their line.
         cls.broken_line = run42.split(b"\n").index(b"success get six card") + 1
@@ -73,10 +75,6 @@ class ClassFolder(unittest.TestCase):
             with open(cls.path(name), "wb") as file:
                 file.write(content)
         os.mkdir(cls.path("directory"))
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.folder)
 
     @classmethod
     def path(cls, name):

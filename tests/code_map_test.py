@@ -154,6 +154,8 @@ class CodeMapUnderGdbTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="cardgame_code_map_")
+        # Removed even when what follows fails, as tearDownClass would not be.
+        cls.addClassCleanup(shutil.rmtree, cls.folder, ignore_errors=True)
         cls.runs = []
         if not GDB:
             return
@@ -166,10 +168,6 @@ class CodeMapUnderGdbTest(unittest.TestCase):
             if first_attacker(played) != first_attacker(output):
                 cls.runs.append(stacks_under_gdb(cls.folder, seed, choices))
                 break
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.folder, ignore_errors=True)
 
     def setUp(self):
         if not GDB:

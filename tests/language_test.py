@@ -137,14 +137,12 @@ class Languages(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="languages-", dir=TEMPORARY_FOLDERS)
+        # Removed even when what follows fails, as tearDownClass would not be.
+        cls.addClassCleanup(shutil.rmtree, cls.folder, ignore_errors=True)
         cls.broken = os.path.join(cls.folder, "broken.txt")
         with open(cls.broken, "wb") as file:
             file.write(broken_trace())
         cls.locales = {charset: korean_locale(cls.folder, charset) for charset in ("UTF-8", "EUC-KR")}
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.folder)
 
     def korean_environments(self):
         """LANGUAGE, read in any locale but C, and a Korean locale."""

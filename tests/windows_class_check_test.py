@@ -38,6 +38,11 @@ class WindowsClassTest(unittest.TestCase):
                                       dir=os.environ.get("TEST_TMPDIR") or None)
         cls.environment = dict(os.environ, WINEPREFIX=os.path.join(cls.folder, "wine"),
                                WINEDEBUG="-all", LC_ALL="C.UTF-8", LANGUAGE="")
+        # Both done even when what follows fails, as tearDownClass would not
+        # be: Wine's server first, then its folder.
+        cls.addClassCleanup(shutil.rmtree, cls.folder, ignore_errors=True)
+        cls.addClassCleanup(subprocess.run, [WINESERVER, "--kill"], env=cls.environment,
+                            capture_output=True, timeout=PATIENCE, check=False)
         runs = os.path.join(cls.folder, "runs")
         os.makedirs(os.path.join(runs, "folder"))
         played = subprocess.run([GAME, "--seed", "42"], input=b"1 6\n", capture_output=True,
@@ -50,14 +55,6 @@ class WindowsClassTest(unittest.TestCase):
         boot = subprocess.run([WINE, "wineboot", "--init"], env=cls.environment,
                               capture_output=True, timeout=PATIENCE, check=False)
         cls.boot_failure = "" if boot.returncode == 0 else boot.stderr.decode(errors="replace")
-
-    @classmethod
-    def tearDownClass(cls):
-        if cls.missing:
-            return
-        subprocess.run([WINESERVER, "--kill"], env=cls.environment, capture_output=True,
-                       timeout=PATIENCE, check=False)
-        shutil.rmtree(cls.folder)
 
     def setUp(self):
         if self.missing:
