@@ -534,6 +534,13 @@ const fileLines = text ? text.textContent.split("\\n") : [];
 const marked = (how) => Array.from(code.querySelectorAll(`.code-mark.${how}`),
   (bar) => [Number(bar.dataset.line), fileLines[Number(bar.dataset.line) - 1].trim()])
   .sort((a, b) => a[0] - b[0]);
+// A mark drawn over another line than the one it names, where it is drawn.
+const lineHeight = text ? parseFloat(getComputedStyle(text).lineHeight) : 0;
+const misplaced = Array.from(code.querySelectorAll(".code-mark:not(.unused)"))
+  .filter((bar) => bar.getClientRects().length > 0)
+  .map((bar) => [Number(bar.dataset.line),
+                 Math.round((bar.getBoundingClientRect().top - text.getBoundingClientRect().top) / lineHeight) + 1])
+  .filter(([named, drawn]) => named !== drawn);
 const view = code.getBoundingClientRect();
 const chosen = code.querySelector(".code-mark.chosen-frame");
 const box = chosen ? chosen.getBoundingClientRect() : null;
@@ -547,9 +554,12 @@ return {
   frames: Array.from(byId("call-stack").children).filter((item) => !item.hidden)
     .map((item) => Array.from(item.querySelectorAll("code, span"), (part) => part.textContent)),
   note: byId("code-note").textContent,
+  currentFrames: Array.from(byId("call-stack").querySelectorAll('button[aria-current="true"]'),
+    (button) => Number(button.dataset.depth)),
   chosenInSight: !!box && box.top >= view.top - 1 && box.bottom <= view.bottom + 1,
   follows: byId("code").dataset.chain === String(steps[Number(current.dataset.index)].x),
   sideways: document.documentElement.scrollWidth - innerWidth,
+  misplaced,
 };
 """
 
@@ -570,6 +580,7 @@ class CodePaneTest(PageTestCase):
             "  try { done((() => {" + READ_CODE + "})()); } catch (error) { done({error: String(error)}); }"
             "}));")
         self.assertNotIn("error", code, code.get("error"))
+        self.assertEqual(code["misplaced"], [], "marks named, and drawn at, these lines")
         return code
 
     def line_of(self, kind, player, nth):
@@ -626,9 +637,11 @@ class CodePaneTest(PageTestCase):
                          ["drawn.nodeNext = nullptr;", "CardPointer oldTop = m_top;",
                           "m_top = oldTop->nodeNext;", "oldTop->nodeNext = nullptr;", "delete oldTop;"])
         self.assertTrue(pop["chosenInSight"])
+        self.assertEqual(pop["currentFrames"], [1])
         # The first copy is the local card's, a line above in the same pop.
         self.press(LEFT)
         first = self.code()
+        self.assertEqual(first["currentFrames"], [0], "another line shows its own frame first")
         self.driver.find_elements("css selector", "#call-stack button")[1].click()
         self.assertEqual([text for _, text in self.code()["chosen"]], ["value_type drawn(*m_top);"])
         self.assertEqual(first["silent"], [])
