@@ -199,6 +199,36 @@ class MovingTest(PageTestCase):
                 self.wait_for_address("#line=1")
                 self.assert_no_console_errors()
 
+    def test_the_address_names_the_line_shown_before_it_can_be_read(self):
+        # The page's clock is stopped, so that every move after the first
+        # falls within the pause between two rewrites, however slow the
+        # machine, and waits for it.
+        moves_then = """
+            const [leaving] = arguments;
+            const stopped = performance.now() + 1e6;
+            performance.now = () => stopped;
+            const press = (key, options) => document.body.dispatchEvent(
+              new KeyboardEvent("keydown", Object.assign({key, bubbles: true}, options)));
+            press("ArrowRight");
+            const afterOne = location.hash;
+            for (let i = 0; i < 4; i += 1) press("ArrowRight");
+            const whileMoving = location.hash;
+            ({f5: () => press("F5"), bookmark: () => press("d", {ctrlKey: true}),
+              blur: () => window.dispatchEvent(new Event("blur")),
+              pointer: () => document.documentElement.dispatchEvent(new MouseEvent("mouseleave")),
+            })[leaving]();
+            return [afterOne, whileMoving, location.hash];"""
+        steps = self.model("played").steps
+        start = 100
+        for leaving in ("f5", "bookmark", "blur", "pointer"):
+            with self.subTest(leaving=leaving):
+                self.open("played", self.address_of(steps[start]))
+                self.wait_for_address(self.address_of(steps[start]))
+                self.assertEqual(self.driver.execute_script(moves_then, leaving),
+                                 [self.address_of(steps[start + 1])] * 2 +
+                                 [self.address_of(steps[start + 5])])
+                self.assert_at("played", start + 5)
+
     def test_up_and_down_move_a_line_and_the_page_keys_a_pane_of_lines(self):
         for size in (NARROW, WIDE):
             with self.subTest(size=size):

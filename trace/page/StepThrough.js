@@ -147,9 +147,13 @@ const StepThrough = (function () {
   }
 
   // The address names the line shown. Browsers refuse to have it rewritten
-  // hundreds of times a second, so while moving it follows once the moving
-  // pauses.
+  // hundreds of times a second, so it is rewritten at most once in
+  // `addressPause` ms: at once after a pause, and while moving, as soon as
+  // the pause is over. Whatever may read the address or leave the page has
+  // it written at once (`showAddressNow`).
+  const addressPause = 150;
   let addressTimer = 0;
+  let addressWrittenAt = -Infinity;
   function showAddress() {
     window.clearTimeout(addressTimer);
     addressTimer = 0;
@@ -158,6 +162,7 @@ const StepThrough = (function () {
     }
     const address = addressOf(shownIndex);
     if (window.location.hash !== address) {
+      addressWrittenAt = window.performance.now();
       try {
         window.history.replaceState(null, "", address);
       } catch (error) {
@@ -165,6 +170,30 @@ const StepThrough = (function () {
       }
     }
   }
+
+  function showAddressSoon() {
+    if (addressTimer !== 0) {
+      return;
+    }
+    const wait = addressWrittenAt + addressPause - window.performance.now();
+    if (wait <= 0) {
+      showAddress();
+    } else {
+      addressTimer = window.setTimeout(showAddress, wait);
+    }
+  }
+
+  // A write still waiting is made now: before a reload or a bookmark (a
+  // key that does not move), before the address bar or a menu takes the
+  // focus, before the pointer reaches the browser's own buttons, and when
+  // the page that plays comes to rest.
+  function showAddressNow() {
+    if (addressTimer !== 0) {
+      showAddress();
+    }
+  }
+  window.addEventListener("blur", showAddressNow);
+  document.documentElement.addEventListener("mouseleave", showAddressNow);
 
   // Each element is brought into sight within the pane that scrolls it, and
   // only there: scrollIntoView would weigh every scrolling box around it on
@@ -271,8 +300,7 @@ const StepThrough = (function () {
       scrollIntoViewSoon((scrollTrace ? [lineElements[target]] : []).concat(marked));
       showListeners.forEach((listener) => listener());
     }
-    window.clearTimeout(addressTimer);
-    addressTimer = window.setTimeout(showAddress, 150);
+    showAddressSoon();
   }
 
   function indexInAddress() {
@@ -341,17 +369,20 @@ const StepThrough = (function () {
   // Up, Down, Page Up and Page Down scroll the drawing, the console and the
   // code panes where they have the focus, as in any pane; elsewhere they move.
   const scrollingKeys = new Set(["ArrowUp", "ArrowDown", "PageUp", "PageDown"]);
+  const keys = {
+    ArrowRight: moves.next, ArrowDown: moves.next, ArrowLeft: moves.previous, ArrowUp: moves.previous,
+    Home: moves.first, End: moves.last,
+    PageDown: () => goByLines(linesInPane()), PageUp: () => goByLines(-linesInPane()),
+  };
   document.addEventListener("keydown", (event) => {
-    if (event.target === slider || event.target.tagName === "INPUT" ||
-        event.altKey || event.ctrlKey || event.metaKey ||
+    const modified = event.altKey || event.ctrlKey || event.metaKey;
+    if (modified || !keys[event.key]) {
+      showAddressNow();
+    }
+    if (event.target === slider || event.target.tagName === "INPUT" || modified ||
         (scrollingKeys.has(event.key) && event.target.closest && event.target.closest(".state, .dialogue, .code-view"))) {
       return;
     }
-    const keys = {
-      ArrowRight: moves.next, ArrowDown: moves.next, ArrowLeft: moves.previous, ArrowUp: moves.previous,
-      Home: moves.first, End: moves.last,
-      PageDown: () => goByLines(linesInPane()), PageUp: () => goByLines(-linesInPane()),
-    };
     if (keys[event.key]) {
       event.preventDefault();
       byUser(keys[event.key])();
@@ -410,6 +441,7 @@ const StepThrough = (function () {
     // For a move the reader asked for that is not one of these moves.
     userMoved: () => userMoveListeners.forEach((listener) => listener()),
     onShow: (listener) => showListeners.push(listener),
+    showAddressNow,
     takeAddressChanges: (taker) => {
       takenByThePage = taker;
     },

@@ -322,6 +322,7 @@ const CardGame = (function () {
     }
     show(current, true).then((shown) => {
       if (shown) {
+        StepThrough.showAddressNow();
         game.dataset.state = "ended";
         status.dataset.status = String(exitStatus);
         writeText(status, () => say(`Exit status ${exitStatus}`, `종료 상태 ${exitStatus}`));
@@ -380,6 +381,9 @@ const CardGame = (function () {
         if (!current.input.canRead()) {
           show(current, false).then((shown) => {
             if (shown && current.waiting === waiting) {
+              // At rest, the address names the line shown: a reload now
+              // comes back to it.
+              StepThrough.showAddressNow();
               game.dataset.state = "waiting";
             }
           });
