@@ -286,7 +286,7 @@ class GamePageTest(LanguageTestCase):
         self.wait_for("ended")
         self.assert_in("ko", "reloaded at the end")
 
-    def test_the_game_s_standard_error_is_its_own_message_in_the_page_s_language(self):
+    def test_the_game_s_standard_error_speaks_the_page_s_language(self):
         from selenium.webdriver.support.ui import WebDriverWait
         console = {}
         for language in ("ko", "en"):
