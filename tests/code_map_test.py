@@ -26,6 +26,7 @@ MARKER = "SKIPPED, NOT AVAILABLE HERE:"
 PATIENCE = 600
 OUTPUT_LAYER = {"src/ConsoleOutput.cpp"}
 ENGLISH = dict(os.environ, LC_ALL="C.UTF-8", LANGUAGE="")
+POINTER = re.compile(rb"0x[0-9a-f]+")
 FRAME = re.compile(r"^    #(\d+) (\S+):(\d+) (.*?)(?:, \w[\w ]* \d+ of \d+)?$")
 
 
@@ -87,17 +88,16 @@ def recorded_under_gdb(folder, seed, choices):
 
 def stacks_under_gdb(folder, seed, choices):
     """The game's output and the stack of each of its lines."""
-    # The game is the same on every run. A run GDB did not see to its end
-    # is tried once more: that happened once in CI, beside other tests,
-    # while what GDB printed was thrown away.
     recorded, printed = recorded_under_gdb(folder, seed, choices)
     if recorded is None:
-        print(f"GDB recorded no whole run of {choices!r}, running it again:\n{printed}", file=sys.stderr)
-        recorded, printed = recorded_under_gdb(folder, seed, choices)
-    if recorded is None:
-        raise AssertionError(f"GDB recorded no whole run of {choices!r} twice:\n{printed}")
+        raise AssertionError(f"GDB recorded no whole run of {choices!r}:\n{printed}")
     if recorded["exit"] != 0:
         raise AssertionError(f"the game ended with status {recorded['exit']} under GDB on {choices!r}")
+    # The same game as without the debugger, its seed and input taken.
+    played = subprocess.run([GAME, "--seed", str(seed)], input=choices.encode(), env=ENGLISH,
+                            capture_output=True, check=True, timeout=PATIENCE).stdout
+    if POINTER.sub(b"P", recorded["output"]) != POINTER.sub(b"P", played):
+        raise AssertionError(f"under GDB the game played another run of seed {seed} and {choices!r}")
     stacks = []
     for record in recorded["writes"]:
         written = bytes.fromhex(record["bytes"])

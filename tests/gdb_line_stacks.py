@@ -14,6 +14,8 @@ status and its writes).
 """
 import json
 import os
+import re
+import shlex
 
 import gdb  # pylint: disable=import-error
 
@@ -52,7 +54,12 @@ class WriteStop(gdb.Breakpoint):
 gdb.execute("set pagination off")
 gdb.execute("set confirm off")
 WriteStop("write")
-gdb.execute(f"run < {os.environ['LINE_STACKS_INPUT']} > {os.environ['LINE_STACKS_OUTPUT']}")
+# `run` with anything after it takes that as the program's whole command
+# line, so the arguments given with --args are named again before the
+# redirections. This GDB's Python has no other way to read them.
+arguments = re.fullmatch(r'[^"]*"(.*)"\.\s*', gdb.execute("show args", to_string=True), re.S)[1]
+gdb.execute(f"run {arguments} < {shlex.quote(os.environ['LINE_STACKS_INPUT'])}"
+            f" > {shlex.quote(os.environ['LINE_STACKS_OUTPUT'])}")
 # Only a run that went to its end is recorded: one that could not start,
 # or that a signal stopped, leaves no record to be taken for it.
 exit_code = gdb.parse_and_eval("$_exitcode")
