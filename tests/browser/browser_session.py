@@ -1,6 +1,7 @@
 """What the tests of the project's pages share: headless Chromium with its
 driver, started for a test class and ended with it, and what a page shows,
 read back from its document."""
+import ctypes
 import json
 import os
 import shutil
@@ -19,6 +20,7 @@ PATIENCE = 300
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 WIDE, NARROW = (1280, 800), (400, 800)
+PR_SET_PDEATHSIG = 1
 # Reads what the page shows once the moves so far have been drawn and
 # scrolled: every hook a test or a learner relies on, and which of the
 # things that must be on screen are not.
@@ -150,6 +152,20 @@ def free_loopback_port():
         return probe.getsockname()[1]
 
 
+def ending_with_this_process():
+    """What a child runs before its program starts: the kernel kills it
+    when this process ends, however it ends, so that a test that is killed
+    leaves no browser behind to write into its folder."""
+    parent = os.getpid()
+
+    def ask_the_kernel():
+        prctl = ctypes.CDLL(None, use_errno=True).prctl
+        # This process may have ended before the child asked.
+        if prctl(PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0) != 0 or os.getppid() != parent:
+            os._exit(1)
+    return ask_the_kernel
+
+
 def start_browser(add_cleanup, folder, language="en-US", record_logs=True):
     """Headless Chromium and its driver, which talk over the loopback
     address only: the driver would look up "localhost" for a browser it
@@ -182,7 +198,7 @@ def start_browser(add_cleanup, folder, language="en-US", record_logs=True):
          "--disable-ipc-flooding-protection",
          f"--remote-debugging-port={debugging}", "about:blank"],
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True,
-        env=dict(os.environ, TMPDIR=folder))
+        env=dict(os.environ, TMPDIR=folder), preexec_fn=ending_with_this_process())
 
     def end_browser():
         # Its helper processes too, before its profile is removed.
@@ -203,8 +219,9 @@ def start_browser(add_cleanup, folder, language="en-US", record_logs=True):
     options.debugger_address = f"127.0.0.1:{debugging}"
     if record_logs:
         options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    driver = webdriver.Chrome(service=LoopbackService(CHROMEDRIVER, port=free_loopback_port()),
-                              options=options)
+    service = LoopbackService(CHROMEDRIVER, port=free_loopback_port(),
+                              popen_kw={"preexec_fn": ending_with_this_process()})
+    driver = webdriver.Chrome(service=service, options=options)
     add_cleanup(driver.quit)
     return driver
 
