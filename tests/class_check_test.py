@@ -44,6 +44,30 @@ def swap_first_two_cards(trace):
     return b"\n".join(lines), cells[0].decode(), cells[1].decode()
 
 
+SHUFFLE_HEADING = b"**********[CARD SHUFFLE]**********"
+
+
+def listing(trace, player):
+    """Player `player`'s listed cards, and the index of the line of each."""
+    lines = trace.split(b"\n")
+    heading = [at for at, line in enumerate(lines) if line.rstrip(b"\r") == SHUFFLE_HEADING][player - 1]
+    cards = []
+    for at in range(heading + 2, heading + 11):
+        cards += [(cell, at) for cell in lines[at].rstrip(b"\r").split(b"\t") if cell]
+    return cards
+
+
+def with_listing(trace, player, cards):
+    """`trace` with player `player`'s listed cards replaced by `cards`."""
+    lines = trace.split(b"\n")
+    rows = {}
+    for (_, at), card in zip(listing(trace, player), cards):
+        rows.setdefault(at, []).append(card)
+    for at, row in rows.items():
+        lines[at] = b"".join(card + b"\t" for card in row)
+    return b"\n".join(lines)
+
+
 class ClassFolder(unittest.TestCase):
     """A class's hand-ins, one file per case, in a folder removed at the end."""
 
@@ -65,6 +89,7 @@ class ClassFolder(unittest.TestCase):
             "broken.txt": run42.replace(b"success get six card\n", b"", 1),
             "empty.txt": b"",
             "ended.txt": play(42, "3\n"),
+            "ended-at-once.txt": play(42, ""),
             "seed43-blank-line.txt": play(43) + b"\n",
             "bom.txt": b"\xef\xbb\xbf" + run42,
             # As Windows PowerShell 5.1's > saves a Korean Windows run.
@@ -98,6 +123,7 @@ class VerdictTest(ClassFolder):
         ("bom.txt", "consistent"),
         ("powershell.txt", "consistent"),
         ("ended.txt", "unfinished"),
+        ("ended-at-once.txt", "unfinished"),
         ("broken.txt", "broken"),
         ("empty.txt", "not a trace"),
         ("missing.txt", "unreadable"),
@@ -118,6 +144,7 @@ class VerdictTest(ClassFolder):
         self.assertEqual(by_name["directory"]["message"], "cannot open: Is a directory")
         self.assertEqual(by_name["ended.txt"]["message"], "the input ended before player 2 chose")
         self.assertEqual(by_name["ended.txt"]["first_attacker"], "")
+        self.assertEqual(by_name["ended-at-once.txt"]["message"], "the input ended before player 1 chose")
         self.assertEqual([by_name[name]["saved_as"] for name in ("linux.txt", "bom.txt",
                                                                  "powershell.txt")],
                          ["", "utf-8-bom", "utf-16le-bom"])
@@ -126,6 +153,7 @@ class VerdictTest(ClassFolder):
         for names, status in [
             (["linux.txt", "windows.txt", "powershell.txt"], 0),
             (["linux.txt", "ended.txt"], 1),
+            (["linux.txt", "ended-at-once.txt"], 1),
             (["ended.txt", "linux.txt"], 1),
             (["ended.txt", "empty.txt"], 2),
             (["broken.txt", "linux.txt"], 1),
@@ -241,6 +269,36 @@ class SeedTest(ClassFolder):
         result = check("--seed", "42", "--format", "csv", "-", stdin=converted)
         self.assertEqual(next(csv.DictReader(io.StringIO(result.stdout.decode())))["dealt_by"],
                          "windows")
+
+    def test_a_run_pieced_from_both_programs_deals_is_neither_s(self):
+        # Each listing is held against the deals that the listings and cards
+        # before it left possible, and the deal named is one of those.
+        linux, windows = play(42), open(WINDOWS_RUN, "rb").read()
+        deals = {program: [[card for card, _ in listing(trace, p)] for p in (1, 2)]
+                 for program, trace in (("linux", linux), ("windows", windows))}
+        first_difference = {p: next(k for k, (a, b) in enumerate(zip(deals["linux"][p - 1],
+                                                                      deals["windows"][p - 1])) if a != b)
+                            for p in (1, 2)}
+        self.assertEqual(first_difference[1], 0, "the test needs deals that differ at card 1")
+        rows_of = {p: [at + 1 for _, at in listing(linux, p)] for p in (1, 2)}
+        k = first_difference[2]
+        for name, player, cards, (line, message) in [
+            ("player 2 the Windows programs' deal", 2, deals["windows"][1],
+             (rows_of[2][k], f"player 2's card {k + 1} is {card_name(deals['windows'][1][k])}, "
+                             f"the deal has {card_name(deals['linux'][1][k])} (as the Linux program deals it)")),
+            ("player 1 the Windows programs' deal", 1, deals["windows"][0],
+             (rows_of[2][k], f"player 2's card {k + 1} is {card_name(deals['linux'][1][k])}, "
+                             f"the deal has {card_name(deals['windows'][1][k])} "
+                             "(as the Windows programs deal it)")),
+            ("card 1 the Windows programs' deal", 1, deals["windows"][0][:1] + deals["linux"][0][1:],
+             (rows_of[1][0], f"player 1's card 1 is {card_name(deals['windows'][0][0])}, "
+                             f"the deal has {card_name(deals['linux'][0][0])} (as the Linux program deals it)")),
+        ]:
+            with self.subTest(name):
+                result = check("--seed", "42", "--format", "csv", "-", stdin=with_listing(linux, player, cards))
+                row = next(csv.DictReader(io.StringIO(result.stdout.decode())))
+                self.assertEqual((row["verdict"], row["line"], row["message"]),
+                                 ("broken", str(line), f"not the deal of seed 42: {message}"))
 
     def test_every_seed_deals_its_own_run_and_no_neighbours(self):
         seeds = list(range(2, 42)) + [2**31 - 1, 2**31, 2**32 - 2, 2**64 - 2]
