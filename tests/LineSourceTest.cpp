@@ -171,6 +171,11 @@ const MarkedCase kMarkedCases[] = {
      utf16(U"a", false) + std::string("\xdc\x00", 2) + utf16(U"\n", false).substr(2),
      SavedAs::kUtf16BeWithMark,
      {"a\xef\xbf\xbd"}},
+    // The first low surrogate of two is no high one: each is a letter alone.
+    {"Utf16TwoLoneLowSurrogates",
+     utf16(U"a", false) + std::string("\xdc\x00\xdc\x00", 4) + utf16(U"\n", false).substr(2),
+     SavedAs::kUtf16BeWithMark,
+     {"a\xef\xbf\xbd\xef\xbf\xbd"}},
     {"Utf16HighSurrogateLast",
      utf16(U"a\n", true) + "\x3d\xd8",
      SavedAs::kUtf16LeWithMark,
