@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+
+#include "WildcardMatch.h"
 
 namespace {
 
@@ -18,26 +21,19 @@ std::string utf8Of(const std::wstring& wide) {
     return utf8;
 }
 
-// The files a pattern matches, each named with the pattern's folder, as
-// cmd's programs expand it; "." and ".." are no files.
+// The files a pattern matches, each named with the pattern's folder.
 std::vector<std::wstring> matches(const std::wstring& pattern) {
-    const std::size_t slash = pattern.find_last_of(L"\\/:");
-    const std::wstring folder = slash == std::wstring::npos ? L"" : pattern.substr(0, slash + 1);
-    std::vector<std::wstring> found;
+    std::vector<std::wstring> listed;
     WIN32_FIND_DATAW entry;
     const HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) {
-        return found;
+        return listed;
     }
     do {
-        const std::wstring name = entry.cFileName;
-        if (name != L"." && name != L"..") {
-            found.push_back(folder + name);
-        }
+        listed.emplace_back(entry.cFileName);
     } while (FindNextFileW(search, &entry) != 0);
     FindClose(search);
-    std::sort(found.begin(), found.end());
-    return found;
+    return WildcardMatch::named(pattern, std::move(listed));
 }
 
 }  // namespace
