@@ -27,17 +27,7 @@ const CodePane = (function () {
   let shownStep = null;
   let selectedFrame = 0;
 
-  const loopWords = {
-    push: (n, of) => say(`push ${n} of ${of}`, `쌓기 ${of}번 중 ${n}번째`),
-    draw: (n, of) => say(`draw ${n} of ${of}`, `뽑기 ${of}번 중 ${n}번째`),
-    card: (n, of) => say(`card ${n} of ${of}`, `카드 ${of}장 중 ${n}번째`),
-    handCard: (n, of) => say(`hand card ${n} of ${of}`, `손패 카드 ${of}장 중 ${n}번째`),
-  };
-
-  function place(index) {
-    const [name, file, line] = code.places[index];
-    return {name, file, line, where: `${code.files[file][0]}:${line}`};
-  }
+  const place = (index) => CodeMarks.place(code, index);
 
   // The file shown is one block of text beside its line numbers, and the
   // marks are bars behind its lines, each as high as a line: a step moves
@@ -112,7 +102,7 @@ const CodePane = (function () {
       const [functionText, loopText, placeText] = button.children;
       const at = place(chain.f[depth]);
       setText(functionText, `#${depth} ${at.name}`);
-      setText(loopText, depth === chain.lf ? loopWords[chain.lk](shownStep.xn, chain.lt) : "");
+      setText(loopText, CodeMarks.loopText(chain, depth, shownStep.xn));
       setText(placeText, at.where);
       if (depth !== selectedFrame) {
         button.removeAttribute("aria-current");
@@ -120,28 +110,6 @@ const CodePane = (function () {
         button.setAttribute("aria-current", "true");
       }
     });
-  }
-
-  function linesOf(places) {
-    const byFile = new Map();
-    places.map(place).forEach((at) => {
-      const name = code.files[at.file][0];
-      byFile.set(name, (byFile.get(name) || []).concat(at.line));
-    });
-    return Array.from(byFile, ([name, lines]) => `${name}:${lines.join(", ")}`).join("; ");
-  }
-
-  function noteText(chain) {
-    const parts = [];
-    if (chain.b.length) {
-      parts.push(say(`The start of this line was written by ${linesOf(chain.b)} (underlined).`,
-        `이 줄의 앞부분은 ${linesOf(chain.b)}에서 썼습니다 (밑줄).`));
-    }
-    if (chain.s.length) {
-      parts.push(say(`Ran since the line before, printing nothing: ${linesOf(chain.s)} (dashed).`,
-        `앞 줄 뒤로 아무것도 출력하지 않고 실행됨: ${linesOf(chain.s)} (점선).`));
-    }
-    return parts.join(" ");
   }
 
   // The code for the step shown, the frame chosen scrolled into sight.
@@ -159,15 +127,11 @@ const CodePane = (function () {
     }
     const chain = code.chains[shownStep.x];
     pane.dataset.chain = String(shownStep.x);
-    const chosen = chain.f[Math.min(selectedFrame, chain.f.length - 1)];
-    showFile(place(chosen).file);
-    const wanted = [[chain.s, "silent"], [chain.b, "begun"], [chain.f.slice(1), "calling"],
-                    [chain.f.slice(0, 1), "wrote"], [[chosen], "chosen-frame"]]
-      .flatMap(([indices, how]) => indices.map(place).filter((at) => at.file === shownFile)
-        .map((at) => [at.line, how]));
-    const line = showMarks(wanted);
+    const depth = CodeMarks.frameShown(chain, selectedFrame);
+    showFile(place(chain.f[depth]).file);
+    const line = showMarks(CodeMarks.marks(code, chain, depth, shownFile));
     showCallStack(chain);
-    setText(note, noteText(chain));
+    setText(note, CodeMarks.note(code, chain));
     if (line && isOpen()) {
       StepThrough.keepInSightSoon(line);
     }

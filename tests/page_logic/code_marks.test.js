@@ -1,0 +1,71 @@
+"use strict";
+
+// What the code beside the trace marks, counts and says for a step.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const {load, inLanguage} = require("./page_scripts.js");
+
+const CodeMarks = load("trace/page/CodeMarks.js");
+
+// Two files; a line written by draw() in CDeck.cpp, called from
+// getSixCard() in the same file, called from main() in Main.cpp. Its start
+// was written in Main.cpp, and since the line before one statement ran in
+// each file and another in CDeck.cpp, printing nothing.
+const code = {
+  files: [["src/Main.cpp", ""], ["src/CDeck.cpp", ""]],
+  places: [
+    ["main", 0, 40], ["getSixCard", 1, 12], ["draw", 1, 30], ["main", 0, 38],
+    ["draw", 1, 27], ["main", 0, 36], ["draw", 1, 28],
+  ],
+};
+const chain = {f: [2, 1, 0], b: [3], s: [4, 5, 6], lf: 1, lk: "draw", lt: 6};
+
+test("a place is its function, file and line, and file:line", () => {
+  assert.deepEqual(CodeMarks.place(code, 1), {name: "getSixCard", file: 1, line: 12, where: "src/CDeck.cpp:12"});
+});
+
+test("the frame shown is the one chosen, or the outermost of a shorter chain", () => {
+  assert.deepEqual([0, 1, 2, 3, 9].map((chosen) => CodeMarks.frameShown(chain, chosen)), [0, 1, 2, 2, 2]);
+});
+
+test("each file shown has the marks of its own statements, every caller among them, the frame shown last", () => {
+  const cases = [
+    [0, 1, [[27, "silent"], [28, "silent"], [12, "calling"], [30, "wrote"], [30, "chosen-frame"]]],
+    [1, 1, [[27, "silent"], [28, "silent"], [12, "calling"], [30, "wrote"], [12, "chosen-frame"]]],
+    [2, 0, [[36, "silent"], [38, "begun"], [40, "calling"], [40, "chosen-frame"]]],
+    [0, 0, [[36, "silent"], [38, "begun"], [40, "calling"]]],
+  ];
+  for (const [depth, file, marks] of cases) {
+    assert.deepEqual(CodeMarks.marks(code, chain, depth, file), marks, `frame ${depth}, file ${file}`);
+  }
+  assert.deepEqual(CodeMarks.marks(code, {f: [5], b: [], s: []}, 0, 1), []);
+});
+
+test("only the frame that loops counts, in words for what it counts", () => {
+  assert.deepEqual([0, 1, 2].map((depth) => CodeMarks.loopText(chain, depth, 4)), ["", "draw 4 of 6", ""]);
+  const words = [
+    ["push", 25, "push 3 of 25", "쌓기 25번 중 3번째"],
+    ["draw", 6, "draw 3 of 6", "뽑기 6번 중 3번째"],
+    ["card", 25, "card 3 of 25", "카드 25장 중 3번째"],
+    ["handCard", 6, "hand card 3 of 6", "손패 카드 6장 중 3번째"],
+  ];
+  for (const [kind, total, english, korean] of words) {
+    const looping = {f: [0], lf: 0, lk: kind, lt: total};
+    assert.equal(CodeMarks.loopText(looping, 0, 3), english);
+    assert.equal(inLanguage("ko", () => CodeMarks.loopText(looping, 0, 3)), korean);
+  }
+});
+
+test("the note names the lines that began the line and those that ran unprinted, file by file", () => {
+  assert.equal(CodeMarks.note(code, chain),
+    "The start of this line was written by src/Main.cpp:38 (underlined). " +
+    "Ran since the line before, printing nothing: src/CDeck.cpp:27, 28; src/Main.cpp:36 (dashed).");
+  assert.equal(inLanguage("ko", () => CodeMarks.note(code, chain)),
+    "이 줄의 앞부분은 src/Main.cpp:38에서 썼습니다 (밑줄). " +
+    "앞 줄 뒤로 아무것도 출력하지 않고 실행됨: src/CDeck.cpp:27, 28; src/Main.cpp:36 (점선).");
+  assert.equal(CodeMarks.note(code, {f: [2], b: [], s: [6, 4]}),
+    "Ran since the line before, printing nothing: src/CDeck.cpp:28, 27 (dashed).");
+  assert.equal(CodeMarks.note(code, {f: [2], b: [3], s: []}),
+    "The start of this line was written by src/Main.cpp:38 (underlined).");
+  assert.equal(CodeMarks.note(code, {f: [2], b: [], s: []}), "");
+});
