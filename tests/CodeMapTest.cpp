@@ -166,7 +166,8 @@ TEST(CodeMapTest, MarksWhatRanUnprinted) {
     EXPECT_TRUE(marks(chainOf(stepOf(Kind::kListingHeading)).silent, "cardSwap("));
     // The last set card is stored just before player 1's hand is made; player
     // 2's hand follows player 1's listing, with nothing run between.
-    EXPECT_TRUE(marks(chainOf(stepOf(Kind::kHandSlotMade, 1, 1)).silent, "card->setCard(init[i]);"));
+    EXPECT_TRUE(
+        marks(chainOf(stepOf(Kind::kHandSlotMade, 1, 1)).silent, "card->setCard(init[i]);"));
     EXPECT_TRUE(chainOf(stepOf(Kind::kHandSlotMade, 2, 1)).silent.empty());
     const CodeMap::Chain& push = chainOf(stepOf(Kind::kPush, 1, 2));
     EXPECT_TRUE(marks(push.silent, "card->nodeNext = oldTop;"));

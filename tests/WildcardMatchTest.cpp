@@ -20,14 +20,18 @@ struct WildcardCase {
 };
 
 const WildcardCase kWildcardCases[] = {
-    {"SortedWhateverTheListsOrder", L"*.txt", {L"c.txt", L"a.txt", L"b.txt"},
+    {"SortedWhateverTheListsOrder",
+     L"*.txt",
+     {L"c.txt", L"a.txt", L"b.txt"},
      {L"a.txt", L"b.txt", L"c.txt"}},
     {"DotsAreNoFiles", L"*", {L".", L"..", L"a.txt"}, {L"a.txt"}},
     {"NothingButDots", L"*", {L".", L".."}, {}},
     {"KeepsItsFolder", L"class\\*.txt", {L"b.txt", L"a.txt"}, {L"class\\a.txt", L"class\\b.txt"}},
     {"KeepsItsFolderAfterASlash", L"C:/hw/?.txt", {L"a.txt"}, {L"C:/hw/a.txt"}},
     {"KeepsItsDrive", L"Z:*.txt", {L"x.txt"}, {L"Z:x.txt"}},
-    {"KoreanNamesByTheirLetters", L"*.txt", {L"\ud558.txt", L"\uac00.txt", L"z.txt"},
+    {"KoreanNamesByTheirLetters",
+     L"*.txt",
+     {L"\ud558.txt", L"\uac00.txt", L"z.txt"},
      {L"z.txt", L"\uac00.txt", L"\ud558.txt"}},
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 std::vector<std::wstring> WildcardMatch::named(const std::wstring& pattern,
-                                               std::vector<std::wstring> listed) {
+                                               const std::vector<std::wstring>& listed) {
     // "Z:*.txt" is a folder too: the drive's current one.
     const std::size_t slash = pattern.find_last_of(L"\\/:");
     const std::wstring folder = slash == std::wstring::npos ? L"" : pattern.substr(0, slash + 1);

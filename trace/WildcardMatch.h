@@ -10,5 +10,5 @@ public:
     // Each name of `listed` (as the search returned them, in its order) named
     // with `pattern`'s folder or drive, sorted; "." and ".." are no files.
     static std::vector<std::wstring> named(const std::wstring& pattern,
-                                           std::vector<std::wstring> listed);
+                                           const std::vector<std::wstring>& listed);
 };

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <utility>
 
 #include "WildcardMatch.h"
 
@@ -33,7 +32,7 @@ std::vector<std::wstring> matches(const std::wstring& pattern) {
         listed.emplace_back(entry.cFileName);
     } while (FindNextFileW(search, &entry) != 0);
     FindClose(search);
-    return WildcardMatch::named(pattern, std::move(listed));
+    return WildcardMatch::named(pattern, listed);
 }
 
 }  // namespace
