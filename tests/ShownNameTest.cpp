@@ -20,7 +20,9 @@ void PrintTo(const NameCase& value, std::ostream* os) {
 
 const NameCase kNameCases[] = {
     {"Plain", "runs/ana.txt", "runs/ana.txt"},
-    {"WindowsFolder", "runs\\ana.txt", "runs\\ana.txt"},
+    // A backslash is doubled, so that no name can pass for another's escape.
+    {"WindowsFolder", "runs\\ana.txt", "runs\\\\ana.txt"},
+    {"BackslashAndN", "a\\nb.txt", "a\\\\nb.txt"},
     {"KoreanInUtf8", "runs/\xea\xb9\x80\xeb\xaf\xbc\xec\xa7\x80.txt", "runs/김민지.txt"},
     // 김민지 as a Korean Windows writes it into a zip.
     {"KoreanInCp949", "runs/\xb1\xe8\xb9\xce\xc1\xf6.txt", "runs/김민지.txt"},
@@ -42,6 +44,15 @@ const NameCase kNameCases[] = {
      "b.txt",
      "a\xc2\xa0"
      "b.txt"},
+    // The marks that turn the text's direction, at each end of their ranges,
+    // and their neighbours, which are text.
+    {"RightToLeftOverride", "\xe2\x80\xaetxt.gnp", "\\u202etxt.gnp"},
+    {"DirectionMarks", "\xe2\x80\x8e\xe2\x80\x8f.txt", "\\u200e\\u200f.txt"},
+    {"EmbeddingsAndOverrides", "\xe2\x80\xaa\xe2\x80\xad.txt", "\\u202a\\u202d.txt"},
+    {"Isolates", "\xe2\x81\xa6\xe2\x81\xa9.txt", "\\u2066\\u2069.txt"},
+    {"NeighboursOfTheDirectionMarks",
+     "\xe2\x80\x8d\xe2\x80\x90\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa.txt",
+     "\xe2\x80\x8d\xe2\x80\x90\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa.txt"},
     {"PastTheBasicPlane", "\xf0\x9f\x82\xa1.txt", "\xf0\x9f\x82\xa1.txt"},
 };
 

@@ -364,9 +364,12 @@ class FormatTest(ClassFolder):
             shutil.copy(self.path("linux.txt"), self.path(name))
         try:
             _, rows = self.rows(awkward)
-            self.assertEqual([row["file"] for row in rows], [self.path(n) for n in awkward])
+            # A backslash is shown doubled; the path is as given.
+            shown = [self.path(n).replace("\\", "\\\\") for n in awkward]
+            self.assertEqual([row["file"] for row in rows], shown)
             objects = json.loads(self.check_files(awkward, "--format", "json").stdout)
-            self.assertEqual([item["file"] for item in objects], [self.path(n) for n in awkward])
+            self.assertEqual([item["file"] for item in objects], shown)
+            self.assertEqual([item["path"] for item in objects], [self.path(n) for n in awkward])
         finally:
             for name in awkward:
                 os.remove(self.path(name))
@@ -381,6 +384,16 @@ class NameTest(ClassFolder):
     NAMES = {
         "김민지.txt".encode("cp949"): "김민지.txt",
         b"two\nlines.txt": "two\\nlines.txt",
+        # A backslash and an n: never shown as the line end above.
+        b"two\\nlines.txt": "two\\\\nlines.txt",
+        # U+202E would show "txt.gnp" as "png.txt".
+        "\u202etxt.gnp".encode(): "\\u202etxt.gnp",
+        "a\u2066b\u2069\u200e.txt".encode(): "a\\u2066b\\u2069\\u200e.txt",
+        # A spreadsheet would run these as formulas.
+        b"=HYPERLINK(1).txt": "=HYPERLINK(1).txt",
+        b"@SUM(1).txt": "@SUM(1).txt",
+        b"+1.txt": "+1.txt",
+        b"-1.txt": "-1.txt",
         b"\x1b[2J\x1b[31mred.txt": "\\x1b[2J\\x1b[31mred.txt",
         b"\xff\xfe.txt": "\\xff\\xfe.txt",
         # Past the basic plane: four bytes in UTF-8, one character.
@@ -402,7 +415,7 @@ class NameTest(ClassFolder):
     def check_names(self, *options):
         names = list(self.NAMES) + [b"linux.txt"]
         shutil.copy(self.path("linux.txt"), os.path.join(self.names, "linux.txt"))
-        return subprocess.run([TRACE, "check", *options, *names], capture_output=True,
+        return subprocess.run([TRACE, "check", *options, "--", *names], capture_output=True,
                               timeout=300, cwd=self.names)
 
     def test_csv_and_json_spell_every_name_alike(self):
@@ -410,9 +423,13 @@ class NameTest(ClassFolder):
                                                .stdout.decode("utf-8"))))
         objects = json.loads(self.check_names("--format", "json").stdout.decode("utf-8"))
         expected = list(self.NAMES.values()) + ["linux.txt"]
-        self.assertEqual([row["file"] for row in rows], expected)
+        # In the CSV, an apostrophe keeps a formula's first character text.
+        self.assertEqual([row["file"] for row in rows],
+                         ["'" + name if name[0] in "=+-@" else name for name in expected])
         self.assertEqual([item["file"] for item in objects], expected)
         self.assertEqual({row["verdict"] for row in rows}, {"consistent"})
+        # The path opens the file, whatever bytes its name holds.
+        self.assertEqual([os.fsencode(item["path"]) for item in objects], list(self.NAMES) + [b"linux.txt"])
 
     def test_the_table_shows_no_control_character_and_keeps_its_columns(self):
         table = self.check_names().stdout.decode("utf-8")

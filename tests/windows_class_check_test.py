@@ -72,10 +72,11 @@ class WindowsClassTest(unittest.TestCase):
     def test_a_wildcard_is_expanded_to_the_files_it_matches_in_order(self):
         result = self.check("--seed", "42", "--format", "csv", "runs\\*.txt")
         rows = list(csv.DictReader(io.StringIO(result.stdout.decode("utf-8"))))
+        # Shown with the backslash doubled, as every name's is.
         self.assertEqual([(row["file"], row["verdict"]) for row in rows], [
-            ("runs\\ana.txt", "consistent"),
-            ("runs\\broken.txt", "broken"),
-            ("runs\\" + KOREAN_NAME, "consistent"),
+            ("runs\\\\ana.txt", "consistent"),
+            ("runs\\\\broken.txt", "broken"),
+            ("runs\\\\" + KOREAN_NAME, "consistent"),
         ])
         self.assertEqual(result.returncode, 1, result.stderr)
 
@@ -83,7 +84,7 @@ class WindowsClassTest(unittest.TestCase):
         result = self.check("--format", "csv", "runs\\*.csv")
         rows = list(csv.DictReader(io.StringIO(result.stdout.decode("utf-8"))))
         self.assertEqual([(row["file"], row["verdict"]) for row in rows],
-                         [("runs\\*.csv", "unreadable")])
+                         [("runs\\\\*.csv", "unreadable")])
 
     def test_a_korean_name_opens_whatever_the_code_page(self):
         result = self.check("runs\\" + KOREAN_NAME)
@@ -94,7 +95,7 @@ class WindowsClassTest(unittest.TestCase):
         result = self.check("runs\\folder")
         self.assertEqual(result.returncode, 2)
         self.assertEqual(result.stderr.decode(),
-                         "cardgame-trace: cannot open runs\\folder: Is a directory\r\n")
+                         "cardgame-trace: cannot open runs\\\\folder: Is a directory\r\n")
 
 
 if __name__ == "__main__":

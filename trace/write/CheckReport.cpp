@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 #include <numeric>
+#include <string_view>
 #include <utility>
 
 #include "ShownName.h"
@@ -69,8 +70,14 @@ const char* savedAsName(SavedAs savedAs) {
 }
 
 // RFC 4180: a field holding a comma, a quote or a line end is quoted, its
-// quotes doubled.
-std::string csvField(const std::string& text) {
+// quotes doubled. One that a spreadsheet would take for a formula (starting
+// with =, +, -, @, a tab or a carriage return) starts with an apostrophe,
+// which the spreadsheet shows as nothing and which makes it text; a lone
+// "-", standard input, is no formula.
+std::string csvField(const std::string& field) {
+    const bool formula =
+        field.size() > 1 && std::string_view("=+-@\t\r").find(field[0]) != std::string_view::npos;
+    std::string text = formula ? "'" + field : field;
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
         return text;
     }
@@ -84,9 +91,18 @@ std::string csvField(const std::string& text) {
     return quoted + "\"";
 }
 
+// What a byte that is no part of UTF-8 becomes in a JSON string.
+enum class NotUtf8 {
+    // U+FFFD, for what is read.
+    kReplaced,
+    // U+DC80 to U+DCFF, as Python's os.fsdecode makes it, so that
+    // os.fsencode gives the byte back: for a path to be opened.
+    kEscaped,
+};
+
 // A JSON string. A file's name may hold any bytes; those that are not UTF-8
-// become U+FFFD, so that the document stays valid.
-std::string jsonString(const std::string& text) {
+// become what `notUtf8` says, so that the document stays valid.
+std::string jsonString(const std::string& text, NotUtf8 notUtf8 = NotUtf8::kReplaced) {
     std::string quoted = "\"";
     std::size_t at = 0;
     while (at < text.size()) {
@@ -98,7 +114,18 @@ std::string jsonString(const std::string& text) {
                 ++length;
             }
             const std::string_view sequence(text.data() + at, length);
-            quoted += Utf8::isValid(sequence) ? std::string(sequence) : "\xef\xbf\xbd";
+            if (Utf8::isValid(sequence)) {
+                quoted += sequence;
+            } else if (notUtf8 == NotUtf8::kReplaced) {
+                quoted += "\xef\xbf\xbd";
+            } else {
+                for (const char notText : sequence) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\udc%02x",
+                                  static_cast<unsigned char>(notText));
+                    quoted += escaped;
+                }
+            }
             at += length;
             continue;
         }
@@ -307,5 +334,5 @@ void CheckReport::addJson(const CheckedFile& file) {
           << ", \"dealt_by\": " << (file.dealer ? jsonString(dealerName(*file.dealer)) : "null")
           << ", \"saved_as\": "
           << (file.savedAs != SavedAs::kAsWritten ? jsonString(savedAsName(file.savedAs)) : "null")
-          << "}";
+          << ", \"path\": " << jsonString(file.name, NotUtf8::kEscaped) << "}";
 }
