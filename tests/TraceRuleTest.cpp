@@ -181,7 +181,8 @@ const Corruption kCorruptions[] = {
      [](auto& lines) {
          lines[0] = "Memory Leak? 1";
          return Broken{1,
-                       "not a trace of the card game: it does not begin with \"Memory Leak? 0\""};
+                       "not a trace of the card game: it does not begin with \"Memory Leak? 0\", "
+                       "found \"Memory Leak? 1\""};
      },
      kNotATrace},
     {"TrailingSpaces",

@@ -83,7 +83,7 @@ const Unusable kUnusable[] = {
      {"dot"},
      "hello\n",
      "cardgame-trace: standard input: line 1: not a trace of the card game: it does not begin "
-     "with \"Memory Leak? 0\"\n"},
+     "with \"Memory Leak? 0\", found \"hello\"\n"},
     {"MissingFile",
      {"check", "/nonexistent/run.txt"},
      "",

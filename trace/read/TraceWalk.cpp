@@ -116,8 +116,11 @@ void TraceWalk::readStartUp() {
         m_lines.failNotATrace(tr("the input is empty"));
     }
     if (*first != Texts::kStartUp) {
+        // What the file begins with instead says what it is: a usage line,
+        // a compiler's message, another program's output.
         m_lines.failNotATrace(
-            tr("not a trace of the card game: it does not begin with \"{1}\"", {Texts::kStartUp}));
+            tr("not a trace of the card game: it does not begin with \"{1}\"", {Texts::kStartUp}) +
+            m_lines.found());
     }
     m_lines.describe(step(Kind::kStartUp));
     for (int i = 0; i < 2 * Texts::kSetSize; ++i) {
