@@ -395,6 +395,17 @@ const Corruption kCorruptions[] = {
          return Broken{push + 1,
                        "pointer " + upper + " has uppercase digits; the game writes " + pointer};
      }},
+    // Typed by hand: the X in uppercase, the digits too.
+    {"PointerWithAnUppercaseX",
+     [](auto& lines) {
+         const std::size_t push = pushLine(lines, 1, 2);
+         const std::string pointer = newTopOf(lines[push]);
+         std::string upper = pointer;
+         std::transform(upper.begin() + 1, upper.end(), upper.begin() + 1, ::toupper);
+         replaceEverywhere(lines, pointer, upper);
+         return Broken{push + 1,
+                       "pointer " + upper + " begins with 0X; the game writes " + pointer};
+     }},
     {"PointerOf17Digits",
      [](auto& lines) {
          const std::size_t push = pushLine(lines, 2, 4);

@@ -21,12 +21,13 @@ std::uint64_t addressOf(std::string_view pointer) {
 }  // namespace
 
 std::optional<std::string> PointerRegistry::misspelling(std::string_view pointer) {
-    if (pointer == "0" || pointer.substr(0, 2) != "0x") {
+    if (pointer == "0" || (pointer.substr(0, 2) != "0x" && pointer.substr(0, 2) != "0X")) {
         return std::nullopt;
     }
     // As the game writes them, which is nearly always, without a copy.
+    const bool uppercaseX = pointer[1] == 'X';
     const std::string_view written = pointer.substr(2);
-    if (written.size() <= kMostDigits && written.front() != '0' &&
+    if (!uppercaseX && written.size() <= kMostDigits && written.front() != '0' &&
         std::all_of(written.begin(), written.end(),
                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); })) {
         return std::nullopt;
@@ -44,13 +45,16 @@ std::optional<std::string> PointerRegistry::misspelling(std::string_view pointer
     const bool leadingZero = firstNonZero > 0;
     const bool uppercase =
         std::any_of(digits.begin(), digits.end(), [](char c) { return c >= 'A' && c <= 'F'; });
-    if (!leadingZero && !uppercase) {
+    if (!leadingZero && !uppercase && !uppercaseX) {
         return std::nullopt;
     }
     digits.erase(0, firstNonZero);
     std::transform(digits.begin(), digits.end(), digits.begin(), [](char c) {
         return c >= 'A' && c <= 'F' ? static_cast<char>(c - 'A' + 'a') : c;
     });
+    if (uppercaseX) {
+        return tr("pointer {1} begins with 0X; the game writes 0x{2}", {pointer, digits});
+    }
     return leadingZero
                ? tr("pointer {1} has a leading zero; the game writes 0x{2}", {pointer, digits})
                : tr("pointer {1} has uppercase digits; the game writes 0x{2}", {pointer, digits});

@@ -37,7 +37,7 @@ std::optional<int> TextCursor::number(int maxDigits) {
 
 std::optional<std::string_view> TextCursor::pointer() {
     std::size_t length = 0;
-    if (m_rest.substr(0, 2) == "0x") {
+    if (m_rest.substr(0, 2) == "0x" || m_rest.substr(0, 2) == "0X") {
         length = 2;
         while (length < m_rest.size() && isHexDigit(m_rest[length])) {
             ++length;

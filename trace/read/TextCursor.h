@@ -13,7 +13,7 @@ public:
     // One to `maxDigits` decimal digits, with no leading zero, as the game
     // writes its numbers.
     std::optional<int> number(int maxDigits);
-    // What stands where a pointer should: "0", or "0x" and hexadecimal
+    // What stands where a pointer should: "0", or "0x" (or "0X") and hexadecimal
     // digits of either case. Whether it is spelt as the game writes
     // pointers is for the caller to judge.
     std::optional<std::string_view> pointer();
