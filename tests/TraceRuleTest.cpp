@@ -572,7 +572,20 @@ const Corruption kCorruptions[] = {
      }},
     {"LastLineWithoutItsLineEnd",
      [](auto& lines) {
-         return Broken{lines.size(), "the last line has no line end"};
+         return Broken{lines.size(),
+                       "the trace is cut short: its last line has no line end, "
+                       "found \"" +
+                           *Cp949::toUtf8(lines.back()) + "\""};
+     },
+     kInconsistent, "\n", false},
+    // As a transfer cuts a file: inside a push line.
+    {"CutInsideALine",
+     [](auto& lines) {
+         const std::size_t push = pushLine(lines, 1, 25);
+         lines.resize(push + 1);
+         lines[push].resize(30);
+         return Broken{push + 1, "the trace is cut short: its last line has no line end, found \"" +
+                                     lines[push] + "\""};
      },
      kInconsistent, "\n", false},
     {"CrlfTraceWithOneLfLine",

@@ -63,7 +63,8 @@ const std::string* TraceLines::takeIfAny() {
                 tr("the line ends in {1} but the trace's lines end in {2}",
                    {m_source.endsInCrlf() ? "LF" : "CRLF", m_source.endsInCrlf() ? "CRLF" : "LF"}));
         case LineSource::Status::kUnfinished:
-            fail(tr("the last line has no line end"));
+            // Most often a file cut short on the way, inside the line.
+            fail(tr("the trace is cut short: its last line has no line end") + found());
     }
     return nullptr;
 }
