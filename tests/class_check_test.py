@@ -90,6 +90,9 @@ class ClassFolder(unittest.TestCase):
             "empty.txt": b"",
             "ended.txt": play(42, "3\n"),
             "ended-at-once.txt": play(42, ""),
+            # The reader's own view of the run, handed in for it.
+            "text-view.txt": subprocess.run([TRACE, "text"], input=run42, capture_output=True,
+                                            check=True, timeout=300).stdout,
             "seed43-blank-line.txt": play(43) + b"\n",
             "bom.txt": b"\xef\xbb\xbf" + run42,
             # As Windows PowerShell 5.1's > saves a Korean Windows run.
@@ -125,6 +128,7 @@ class VerdictTest(ClassFolder):
         ("ended.txt", "unfinished"),
         ("ended-at-once.txt", "unfinished"),
         ("broken.txt", "broken"),
+        ("text-view.txt", "broken"),
         ("empty.txt", "not a trace"),
         ("missing.txt", "unreadable"),
         ("directory", "unreadable"),
@@ -145,6 +149,9 @@ class VerdictTest(ClassFolder):
         self.assertEqual(by_name["ended.txt"]["message"], "the input ended before player 2 chose")
         self.assertEqual(by_name["ended.txt"]["first_attacker"], "")
         self.assertEqual(by_name["ended-at-once.txt"]["message"], "the input ended before player 1 chose")
+        self.assertEqual((by_name["text-view.txt"]["line"], by_name["text-view.txt"]["message"]),
+                         ("128", 'this is the view "cardgame-trace text" writes, with the card after '
+                                 "each pointer, not the game's own output: hand in what the game wrote"))
         self.assertEqual([by_name[name]["saved_as"] for name in ("linux.txt", "bom.txt",
                                                                  "powershell.txt")],
                          ["", "utf-8-bom", "utf-16le-bom"])

@@ -63,3 +63,15 @@ std::optional<char> TextCursor::oneOf(std::string_view characters) {
     m_rest.remove_prefix(1);
     return found;
 }
+
+bool TextCursor::aside() {
+    if (m_rest.substr(0, 2) != " (") {
+        return false;
+    }
+    const std::size_t closing = m_rest.find_first_of("()", 2);
+    if (closing == std::string_view::npos || m_rest[closing] != ')') {
+        return false;
+    }
+    m_rest.remove_prefix(closing + 1);
+    return true;
+}

@@ -18,6 +18,9 @@ public:
     // pointers is for the caller to judge.
     std::optional<std::string_view> pointer();
     std::optional<char> oneOf(std::string_view characters);
+    // A space and an aside in parentheses, as "(O 12)", with no parenthesis
+    // inside it.
+    bool aside();
 
     [[nodiscard]] bool atEnd() const { return m_rest.empty(); }
     [[nodiscard]] std::string_view rest() const { return m_rest; }

@@ -37,6 +37,16 @@ std::string times(int count) {
     return count == 1 ? tr("once") : tr("{1} times", {std::to_string(count)});
 }
 
+// A push line as `cardgame-trace text` writes it, each pointer followed by
+// what it points to in parentheses, in whichever language the view was
+// written: the first line where its view of a run differs from the run.
+bool isTextViewPush(std::string_view line) {
+    TextCursor cursor(line);
+    return cursor.literal("[") && cursor.number(2) && cursor.literal(Texts::kPushOldTop) &&
+           cursor.pointer() && cursor.aside() && cursor.literal(Texts::kPushNewTop) &&
+           cursor.pointer() && cursor.aside() && cursor.atEnd();
+}
+
 }  // namespace
 
 TraceWalk::TraceWalk(TraceLines& lines, PointerRegistry& pointers, const TraceTexts& cp949,
@@ -270,8 +280,14 @@ std::pair<std::string, std::string> TraceWalk::readPush(int n) {
         return tr("push line [{1}], \"[{1}{2}<old top>{3}<new top>\"",
                   {std::to_string(n), Texts::kPushOldTop, Texts::kPushNewTop});
     };
-    TextCursor cursor(m_lines.take(what));
-    const auto misread = [this, &what] {
+    const std::string& line = m_lines.take(what);
+    TextCursor cursor(line);
+    const auto misread = [this, &what, &line] {
+        if (isTextViewPush(line)) {
+            m_lines.fail(
+                tr("this is the view \"cardgame-trace text\" writes, with the card after each "
+                   "pointer, not the game's own output: hand in what the game wrote"));
+        }
         m_lines.fail(tr("expected {1}", {what()}) + m_lines.found());
     };
     std::optional<int> number;
