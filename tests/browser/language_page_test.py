@@ -151,6 +151,28 @@ class StepPageTest(LanguageTestCase):
         self.assertEqual(self.by_id("step-description").text, english)
         self.assert_in("en", "switched back")
 
+    def test_the_trace_s_notes_follow_the_page_not_the_command(self):
+        # The reader notes that a null pointer ends the chain in the language
+        # of the command that made the page: here, push 1's old top.
+        trace = subprocess.run([GAME, "--seed", "7"], input=b"1 6\n", capture_output=True,
+                               timeout=PATIENCE).stdout
+        notes = {"en": "0 (end of chain)", "ko": "0 (체인의 끝)"}
+        for made_in, environment in (("en", {"LANGUAGE": "", "LC_ALL": "C.UTF-8"}),
+                                     ("ko", {"LANGUAGE": "ko", "LANG": "C.UTF-8", "LC_ALL": ""})):
+            page = os.path.join(self.folder, f"made-in-{made_in}.html")
+            with open(page, "wb") as out:
+                subprocess.run([TRACE_TOOL, "html"], input=trace, stdout=out, check=True,
+                               timeout=PATIENCE, env=dict(os.environ, **environment))
+            for shown_in in ("en", "ko"):
+                with self.subTest(made_in=made_in, shown_in=shown_in):
+                    self.driver.get("about:blank")
+                    self.driver.get(f"file://{page}#lang={shown_in}&line=128")
+                    line = self.driver.find_element("css selector", '#trace li[data-line="128"]')
+                    self.assertIn(notes[shown_in], line.text)
+                    other = "ko" if shown_in == "en" else "en"
+                    self.switch(other)
+                    self.assertIn(notes[other], line.text)
+
     def test_a_step_and_a_stage_are_two_words_the_same_on_both_pages(self):
         self.open("#lang=ko")
         here = self.driver.execute_script(READ_TERMS)

@@ -23,12 +23,16 @@ const StepThrough = (function () {
 
   const {lastLineOf, isEnd} = StepLines;
 
+  // The reader notes after a null pointer that it ends the chain, in the
+  // language of the command that made the page; the page says it in its own.
+  const endOfChain = /\((?:end of chain|체인의 끝)\)/g;
   function lineText(step) {
     if (step.n > 1) {
       return `${step.t}\n${step.t2}  (\u00d7 ${step.count}, ` +
         pageLanguage.say(`lines ${step.l} to ${lastLineOf(step)})`, `${step.l}~${lastLineOf(step)}번째 줄)`);
     }
-    return isEnd(step) ? pageLanguage.say("(the input ended here)", "(입력이 여기서 끝남)") : step.t;
+    return isEnd(step) ? pageLanguage.say("(the input ended here)", "(입력이 여기서 끝남)") :
+      step.t.replace(endOfChain, pageLanguage.say("(end of chain)", "(체인의 끝)"));
   }
 
   // Keeps the first `count` steps.
@@ -412,8 +416,9 @@ const StepThrough = (function () {
   pageLanguage.onChange(() => {
     steps.forEach((step, index) => {
       sentences[index] = StepModel.sentence(index ? models[index - 1] : StepModel.empty(), step);
-      if (step.n > 1 || isEnd(step)) {
-        lineElements[index].textContent = lineText(step);
+      const text = lineText(step);
+      if (lineElements[index].textContent !== text) {
+        lineElements[index].textContent = text;
       }
     });
     state.dataset.focus = "";
