@@ -110,6 +110,26 @@ const Unusable kUnusable[] = {
      {"check", "-", "-"},
      "",
      "; standard input (\"-\") can be read only once"},
+    {"CompareOneRun", {"compare", "-"}, "", nullptr},
+    {"CompareThreeRuns", {"compare", "a", "b", "c"}, "", nullptr},
+    {"CompareStandardInputTwice",
+     {"compare", "-", "-"},
+     "",
+     "; standard input (\"-\") can be read only once"},
+    {"CompareWithSeed",
+     {"compare", "--seed", "42", "a", "b"},
+     "",
+     "; --seed and --format go with check"},
+    {"CompareMissingChangedRun",
+     {"compare", "-", "/nonexistent/run.txt"},
+     "Memory Leak? 0\n",
+     "cardgame-trace: cannot open /nonexistent/run.txt: No such file or directory\n"},
+    {"CompareBinaryRun",
+     {"compare", "/dev/null", "-"},
+     std::string("\x7f"
+                 "ELF\0\0\0",
+                 7),
+     "cardgame-trace: standard input: line 1: not text: the line holds a NUL byte\n"},
 };
 
 class TraceToolUnusableTest : public testing::TestWithParam<Unusable> {};
@@ -120,7 +140,7 @@ TEST_P(TraceToolUnusableTest, StatusTwo) {
     EXPECT_EQ(run.out, "");
     const std::string usage =
         "usage: cardgame-trace check [--seed N] [--format table|csv|json] [FILE...] | "
-        "text [--code] [FILE] | dot|html [FILE]";
+        "text [--code] [FILE] | dot|html [FILE] | compare ORIGINAL CHANGED";
     const std::string message = GetParam().message != nullptr ? GetParam().message : "";
     if (message.rfind("; ", 0) == 0) {
         EXPECT_EQ(run.err, usage + message + " (cardgame-trace --help tells more)\n");
@@ -138,7 +158,8 @@ TEST(TraceToolHelpTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_EQ(help.out.rfind("usage: cardgame-trace check [--seed N] [--format table|csv|json] "
                              "[FILE...]\n       cardgame-trace text [--code] [FILE]\n"
-                             "       cardgame-trace dot|html [FILE]\n",
+                             "       cardgame-trace dot|html [FILE]\n"
+                             "       cardgame-trace compare ORIGINAL CHANGED\n",
                              0),
               0U);
     EXPECT_EQ(help.err, "");

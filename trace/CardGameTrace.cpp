@@ -7,6 +7,10 @@
 //   text [FILE]   the trace in UTF-8, each pointer followed by its card
 //   dot [FILE]    a Graphviz graph of both players' stacks
 //   html [FILE]   a web page that steps through the run
+//   compare ORIGINAL CHANGED
+//                 how a changed game's run departs from the original's, by
+//                 what its lines mean; exit 0 when they do not differ,
+//                 pointer values aside, else 1
 // Standard input when FILE is missing or "-". Status 2 for input that is
 // not a trace or cannot be read, for a bad command line, when the output
 // cannot be written and when memory runs out; always with one line on
@@ -34,6 +38,9 @@
 #include "CheckReport.h"
 #include "CodeText.h"
 #include "DescriptorOutput.h"
+#include "RunComparison.h"
+#include "RunLines.h"
+#include "RunMeaning.h"
 #include "StackGraph.h"
 #include "StepPage.h"
 #include "TraceChecker.h"
@@ -242,6 +249,65 @@ int checkFiles(const TraceCommandLine& commandLine) {
     return report.exitStatus();
 }
 
+// A run to compare, read whole; nothing, with the reason written, where it
+// cannot be.
+std::optional<RunLines> readRun(const std::string& path) {
+    RunLines::Problem problem;
+    std::optional<RunLines> run;
+    if (path == "-") {
+        run = RunLines::read(std::cin, problem);
+    } else {
+        const std::unique_ptr<std::ifstream> file = openTrace(path);
+        if (!file) {
+            std::cerr << "cardgame-trace: "
+                      << tr("cannot open {1}: {2}", {shownName(path), std::strerror(errno)})
+                      << '\n';
+            return std::nullopt;
+        }
+        run = RunLines::read(*file, problem);
+    }
+    if (!run) {
+        std::cerr << "cardgame-trace: "
+                  << (problem.line > 0
+                          ? tr("{1}: line {2}: {3}",
+                               {shownName(path), std::to_string(problem.line), problem.message})
+                          : shownName(path) + ": " + problem.message)
+                  << '\n';
+    }
+    return run;
+}
+
+int compareRuns(const TraceCommandLine& commandLine) {
+    const std::optional<RunLines> original = readRun(commandLine.files()[0]);
+    if (!original) {
+        return kUnusable;
+    }
+    const std::optional<RunLines> changed = readRun(commandLine.files()[1]);
+    if (!changed) {
+        return kUnusable;
+    }
+    const RunMeaning originalMeaning(*original);
+    const RunMeaning changedMeaning(*changed);
+    const RunComparison comparison(originalMeaning, changedMeaning);
+    DescriptorOutput output(STDOUT_FILENO);
+    std::ostream& out = output.stream();
+    if (comparison.differ()) {
+        out << comparison.first().message << '\n';
+        for (const RunComparison::Departure& departure : comparison.departures()) {
+            out << departure.message << '\n';
+        }
+    } else {
+        out << tr("the runs do not differ, pointer values aside: both end at line {1}",
+                  {std::to_string(original->count())})
+            << '\n';
+    }
+    if (!output.flush()) {
+        reportLostOutput(output);
+        return kUnusable;
+    }
+    return comparison.differ() ? kInconsistent : kConsistent;
+}
+
 int runCommandLine(int argc, const char* const* argv) {
     const TraceCommandLine commandLine(argc, argv);
     switch (commandLine.action()) {
@@ -260,6 +326,9 @@ int runCommandLine(int argc, const char* const* argv) {
     const std::string& command = commandLine.command();
     if (command == "check" && commandLine.wantsReport()) {
         return checkFiles(commandLine);
+    }
+    if (command == "compare") {
+        return compareRuns(commandLine);
     }
     const std::string& path = commandLine.files().front();
     if (path == "-") {

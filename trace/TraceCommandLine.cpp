@@ -9,12 +9,13 @@ using Translation::tr;
 
 const char* const TraceCommandLine::kUsage = Translation::translatable(
     "usage: cardgame-trace check [--seed N] [--format table|csv|json] [FILE...] | "
-    "text [--code] [FILE] | dot|html [FILE]");
+    "text [--code] [FILE] | dot|html [FILE] | compare ORIGINAL CHANGED");
 
 const char* const TraceCommandLine::kHelp = Translation::translatable(
     "usage: cardgame-trace check [--seed N] [--format table|csv|json] [FILE...]\n"
     "       cardgame-trace text [--code] [FILE]\n"
     "       cardgame-trace dot|html [FILE]\n"
+    "       cardgame-trace compare ORIGINAL CHANGED\n"
     "Read back a trace that cardgame wrote.\n"
     "  check  exit 0 when the saved trace keeps the game's rules, else name the first\n"
     "         rule broken and its line and exit 1. Given several files, --seed or\n"
@@ -35,6 +36,11 @@ const char* const TraceCommandLine::kHelp = Translation::translatable(
     "  html   one self-contained web page that steps through the run line by line,\n"
     "         drawing both stacks and hands as they change, e.g.\n"
     "         cardgame-trace html my-run.txt > my-run.html\n"
+    "  compare  how CHANGED, a run of a changed game, departs from ORIGINAL, a run\n"
+    "         of the same seed and input: first the line where they part, then each\n"
+    "         difference by what it means (pushes, copies, cards freed, lines of its\n"
+    "         own, a run cut short), at its line and counted, e.g.\n"
+    "         cardgame-trace compare original.txt changed.txt\n"
     "FILE is a trace the game wrote (its Korean texts in CP949 or UTF-8, LF or CRLF\n"
     "line ends, or as Windows saves text: UTF-8 or UTF-16 after a byte-order mark);\n"
     "standard input when it is missing or \"-\"; \"--\" ends the options.\n"
@@ -42,12 +48,14 @@ const char* const TraceCommandLine::kHelp = Translation::translatable(
     "  --version  show the version and exit\n"
     "Exit status: 0 consistent, 1 a rule is broken (in a report, also a game left\n"
     "unfinished), 2 no trace, unreadable input, lost output, no memory or a wrong\n"
-    "command line; of several files, the worst.\n");
+    "command line; of several files, the worst. compare: 0 when the runs do not\n"
+    "differ (pointer values aside), 1 when they do, 2 when one cannot be read.\n");
 
 namespace {
 
 bool isCommand(const std::string& word) {
-    return word == "check" || word == "text" || word == "dot" || word == "html";
+    return word == "check" || word == "text" || word == "dot" || word == "html" ||
+           word == "compare";
 }
 
 }  // namespace
@@ -81,8 +89,9 @@ TraceCommandLine::TraceCommandLine(int argc, const char* const* argv) {
         m_files.assign(operands.begin() + 1, operands.end());
     }
     const bool checking = m_command == "check";
-    const bool usable =
-        !operands.empty() && isCommand(m_command) && (checking || m_files.size() <= 1);
+    const bool comparing = m_command == "compare";
+    const bool usable = !operands.empty() && isCommand(m_command) &&
+                        (checking || (comparing ? m_files.size() == 2 : m_files.size() <= 1));
     if (!usable && !(operands.empty() && (help || version))) {
         fail("");
     } else if (!checking && (m_seed || m_formatGiven)) {

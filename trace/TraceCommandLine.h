@@ -19,10 +19,10 @@ public:
     TraceCommandLine(int argc, const char* const* argv);
 
     [[nodiscard]] Action action() const { return m_action; }
-    // check, text, dot or html.
+    // check, text, dot, html or compare.
     [[nodiscard]] const std::string& command() const { return m_command; }
     // The files in the order given, "-" for standard input; "-" alone when
-    // none was given.
+    // none was given; two, the original's run first, for compare.
     [[nodiscard]] const std::vector<std::string>& files() const { return m_files; }
     // With check: the seed whose deal the runs must be.
     [[nodiscard]] std::optional<std::uint64_t> seed() const { return m_seed; }

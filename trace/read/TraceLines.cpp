@@ -121,9 +121,7 @@ std::string TraceLines::found() const {
     if (m_line.empty()) {
         return tr(", found an empty line");
     }
-    std::string text = m_line.substr(0, kLongestShown);
-    const std::optional<std::string> utf8 = inUtf8(text);
-    std::string result = tr(", found \"{1}\"", {escaped(utf8.value_or(text), utf8.has_value())});
+    std::string result = tr(", found \"{1}\"", {visible(m_line)});
     const std::size_t more = m_line.size() - std::min(m_line.size(), kLongestShown);
     if (more == 1) {
         result += tr(" and 1 byte more");
@@ -139,6 +137,12 @@ std::string TraceLines::found() const {
         result += tr(", ending in {1} spaces", {std::to_string(trailing)});
     }
     return result;
+}
+
+std::string TraceLines::visible(const std::string& line) {
+    const std::string text = line.substr(0, kLongestShown);
+    const std::optional<std::string> utf8 = inUtf8(text);
+    return escaped(utf8.value_or(text), utf8.has_value());
 }
 
 std::string TraceLines::shown(const std::string& text) {

@@ -71,6 +71,10 @@ public:
     [[noreturn]] void failNotATrace(const std::string& message);
     // " found ...": the line taken last, shown so that every byte can be seen.
     [[nodiscard]] std::string found() const;
+    // A line as a message quotes it: in UTF-8 where it can be read so, its
+    // first bytes only, with tabs, control characters and bytes that are no
+    // text escaped so that every byte can be seen.
+    [[nodiscard]] static std::string visible(const std::string& line);
     // A text of the trace as it reads: Korean in UTF-8, whichever encoding
     // it is written in.
     [[nodiscard]] static std::string shown(const std::string& text);

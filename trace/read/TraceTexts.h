@@ -30,6 +30,8 @@ struct TraceTexts {
     static constexpr char kPushNewTop[] = "                m_top  : ";
     static constexpr char kPopTop[] = "m_top           : ";
     static constexpr char kPopBelow[] = "m_top->nodeNext : ";
+    // A draw from an empty stack, which the game never makes.
+    static constexpr char kStackEmpty[] = "stack is empty";
     static constexpr char kResultSeparator[] = " / ";
     static const char* const kLabels[2];
 

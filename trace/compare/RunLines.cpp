@@ -1,0 +1,44 @@
+#include "RunLines.h"
+
+#include "LineSource.h"
+#include "Translation.h"
+
+using Translation::tr;
+
+std::optional<RunLines> RunLines::read(std::istream& in, Problem& problem) {
+    RunLines run;
+    LineSource source(in);
+    std::string line;
+    for (;;) {
+        const LineSource::Status status = source.next(line);
+        switch (status) {
+            case LineSource::Status::kEnd:
+                return run;
+            case LineSource::Status::kUnreadable:
+                problem = {0, source.reason()};
+                return std::nullopt;
+            case LineSource::Status::kNulByte:
+                problem = {source.lineNumber(), tr("not text: the line holds a NUL byte")};
+                return std::nullopt;
+            case LineSource::Status::kLineTooLong:
+                problem = {source.lineNumber(), tr("not text: the line is longer than {1} bytes",
+                                                   {std::to_string(LineSource::kLongestLine)})};
+                return std::nullopt;
+            // A run is compared line by line whatever its line ends, and a
+            // program cut off may leave its last line unended.
+            case LineSource::Status::kLine:
+            case LineSource::Status::kMixedLineEnds:
+            case LineSource::Status::kUnfinished:
+                break;
+        }
+        if (run.count() == kMostLines) {
+            problem = {0, tr("more than {1} lines, far more than a run of the game writes",
+                             {std::to_string(kMostLines)})};
+            return std::nullopt;
+        }
+        run.m_lines.push_back(line);
+        if (status == LineSource::Status::kUnfinished) {
+            return run;
+        }
+    }
+}
