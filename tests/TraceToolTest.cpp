@@ -110,6 +110,19 @@ const Unusable kUnusable[] = {
      {"check", "-", "-"},
      "",
      "; standard input (\"-\") can be read only once"},
+    {"RecordWithoutOutput",
+     {"record", "--", "build/cardgame"},
+     "",
+     "; record needs -o FILE and, after --, the program to run"},
+    {"RecordWithoutProgram",
+     {"record", "-o", "run.json"},
+     "",
+     "; record needs -o FILE and, after --, the program to run"},
+    {"OutputWithoutFile",
+     {"record", "--input", "in.txt", "-o"},
+     "",
+     "; option '-o' requires a file"},
+    {"OutputWithCheck", {"check", "-o", "run.json"}, "", "; -o and --input go with record"},
     {"CompareOneRun", {"compare", "-"}, "", nullptr},
     {"CompareThreeRuns", {"compare", "a", "b", "c"}, "", nullptr},
     {"CompareStandardInputTwice",
@@ -140,7 +153,8 @@ TEST_P(TraceToolUnusableTest, StatusTwo) {
     EXPECT_EQ(run.out, "");
     const std::string usage =
         "usage: cardgame-trace check [--seed N] [--format table|csv|json] [FILE...] | "
-        "text [--code] [FILE] | dot|html [FILE] | compare ORIGINAL CHANGED";
+        "text [--code] [FILE] | dot|html [FILE] | compare ORIGINAL CHANGED | "
+        "record -o FILE [--input FILE] -- PROGRAM [ARGUMENT...]";
     const std::string message = GetParam().message != nullptr ? GetParam().message : "";
     if (message.rfind("; ", 0) == 0) {
         EXPECT_EQ(run.err, usage + message + " (cardgame-trace --help tells more)\n");
@@ -153,13 +167,30 @@ TEST_P(TraceToolUnusableTest, StatusTwo) {
 
 INSTANTIATE_TEST_SUITE_P(, TraceToolUnusableTest, testing::ValuesIn(kUnusable), CaseName());
 
+// Without GDB nothing is recorded, and the one line says how to get it.
+TEST(TraceToolRecordTest, WithoutGdbSaysHowToInstallIt) {
+    const TemporaryFolder folder;
+    ProgramSetup setup;
+    setup.command = {CARDGAME_TRACE_EXECUTABLE, "record", "-o",
+                     folder.path("run.json"),   "--",     CARDGAME_EXECUTABLE};
+    setup.environment = {"PATH=" + folder.path("bin")};
+    const ProgramRun run = runProgram(setup);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.err,
+              "cardgame-trace: record runs the program under GDB, which is not installed: "
+              "sudo apt-get install gdb\n");
+    EXPECT_FALSE(std::ifstream(folder.path("run.json")).good());
+}
+
 TEST(TraceToolHelpTest, HelpAndVersionGoToStandardOutput) {
     const ProgramRun help = runTool({"--help"});
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_EQ(help.out.rfind("usage: cardgame-trace check [--seed N] [--format table|csv|json] "
                              "[FILE...]\n       cardgame-trace text [--code] [FILE]\n"
                              "       cardgame-trace dot|html [FILE]\n"
-                             "       cardgame-trace compare ORIGINAL CHANGED\n",
+                             "       cardgame-trace compare ORIGINAL CHANGED\n"
+                             "       cardgame-trace record -o FILE [--input FILE] -- PROGRAM "
+                             "[ARGUMENT...]\n",
                              0),
               0U);
     EXPECT_EQ(help.err, "");

@@ -2,15 +2,21 @@
 against the original's run with `cardgame-trace compare`: a copy of the
 project is built once with `cmake --workflow --preset changed`, then each
 change is made to its source, built again, played with seed 42 and the
-choices 2 and 5, and compared with the unchanged copy's run.
+choices 2 and 5, and compared with the unchanged copy's run. Runs are also
+recorded under GDB with `cardgame-trace record`: at a terminal, from a file
+of choices, to a crash, and stopped when they would not end.
 
 Usage: changed_game_test.py CARDGAME_TRACE SOURCE_ROOT [TEST...]
 """
+import json
 import os
+import pty
+import select
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 TRACE_TOOL, SOURCE_ROOT = sys.argv[1:3]
@@ -56,16 +62,16 @@ CHANGES = {
 }
 
 
-def run(command, folder, **options):
-    return subprocess.run(command, cwd=folder, env=ENGLISH, capture_output=True,
-                          timeout=PATIENCE, check=False, **options)
+def run(command, folder, env=None):
+    return subprocess.run(command, cwd=folder, env=env or ENGLISH, capture_output=True,
+                          timeout=PATIENCE, check=False)
 
 
 class ChangedGameTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        if shutil.which("cmake") is None:
-            raise unittest.SkipTest(MARKER + " cmake")
+        if shutil.which("cmake") is None or shutil.which("gdb") is None:
+            raise unittest.SkipTest(MARKER + " cmake and gdb (Debian's cmake and gdb)")
         cls.folder = tempfile.TemporaryDirectory(dir=os.environ.get("TEST_TMPDIR"))
         cls.project = os.path.join(cls.folder.name, "project")
         shutil.copytree(SOURCE_ROOT, cls.project, ignore=LEFT_OUT)
@@ -108,23 +114,183 @@ class ChangedGameTest(unittest.TestCase):
     def test_each_change_is_named_at_its_line(self):
         for name, (path, old, new, first, departure) in CHANGES.items():
             with self.subTest(change=name):
-                source = os.path.join(self.project, path)
-                with open(source, encoding="utf-8") as file:
-                    text = file.read()
-                self.assertIn(old, text)
-                try:
-                    with open(source, "w", encoding="utf-8") as file:
-                        file.write(text.replace(old, new, 1))
-                    self.build()
+                with self.changed(path, old, new):
                     compared = self.compare(self.play("changed.txt"))
-                finally:
-                    with open(source, "w", encoding="utf-8") as file:
-                        file.write(text)
                 self.assertEqual(compared.returncode, 1, compared.stderr)
                 lines = compared.stdout.decode("utf-8").splitlines()
                 self.assertTrue(lines[0].startswith(f"the runs first depart at line {first}: "),
                                 lines[0])
                 self.assertIn(departure, lines[1:])
+
+    def changed(self, path, old, new):
+        """The copy built with one change, put back on leaving."""
+        test = self
+
+        class Change:
+            def __enter__(self):
+                self.source = os.path.join(test.project, path)
+                with open(self.source, encoding="utf-8") as file:
+                    self.text = file.read()
+                test.assertIn(old, self.text)
+                with open(self.source, "w", encoding="utf-8") as file:
+                    file.write(self.text.replace(old, new, 1))
+                test.build()
+
+            def __exit__(self, *_):
+                with open(self.source, "w", encoding="utf-8") as file:
+                    file.write(self.text)
+
+        return Change()
+
+    def record(self, name, **options):
+        """`cardgame-trace record` of the copy's game with seed 42, choices
+        from a file; its run, and the recording read back where it was
+        written."""
+        choices = os.path.join(self.folder.name, "choices.txt")
+        with open(choices, "wb") as file:
+            file.write(b"2\n5\n")
+        path = os.path.join(self.folder.name, name)
+        recorded = run([TRACE_TOOL, "record", "-o", path, "--input", choices, "--",
+                        os.path.join(self.project, "build-changed", "cardgame"), "--seed", "42"],
+                       self.folder.name, **options)
+        recording = None
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as file:
+                recording = json.load(file)
+        return recorded, path, recording
+
+    def test_a_crash_is_recorded_to_its_end(self):
+        path, old, new = CHANGES["the drawn card's link kept"][:3]
+        with self.changed(path, old, new):
+            plain = self.play("crashed.txt")
+            recorded, recording_path, recording = self.record("crashed.json")
+        self.assertEqual(recorded.returncode, 0, recorded.stderr)
+        self.assertRegex(recorded.stderr.decode(),
+                         r"^cardgame-trace: recorded 184 lines in .*crashed\.json; the program "
+                         r"ended with SIGSEGV \(Segmentation fault\) in CDeck<CCard\*>::pop at "
+                         r"src/CDeck\.cpp:\d+\n$")
+        # What the program wrote went to standard output as without GDB.
+        alike = self.compare_files(plain, recorded.stdout)
+        self.assertEqual(alike.returncode, 0, alike.stdout)
+        self.assertEqual(len(recording["lines"]), 184)
+        self.assertEqual(recording["end"]["kind"], "signal")
+        self.assertEqual(recording["end"]["frames"][-1][0], "main")
+        files = {file["name"]: file["text"] for file in recording["files"]}
+        self.assertNotIn("oldTop->nodeNext = nullptr;", files["src/CDeck.cpp"])
+        self.assertIn("src/Main.cpp", files)
+        # The line that begins the draw that crashed, and the calls to it.
+        stack = [frame[0] for frame in recording["lines"][183]["frames"]]
+        self.assertIn("CPlayer::getSixCard", stack)
+        compared = self.compare(recording_path)
+        self.assertEqual(compared.returncode, 1)
+        self.assertRegex(compared.stdout.decode().splitlines()[-1],
+                         r"^the run ends at line 184 with SIGSEGV \(Segmentation fault\) in "
+                         r"CDeck<CCard\*>::pop at src/CDeck\.cpp:\d+; the original ends at line 257$")
+
+    def test_each_line_names_its_calls_and_the_statements_before_it(self):
+        self.build()
+        recorded, recording_path, recording = self.record("unchanged.json")
+        self.assertEqual(recorded.returncode, 0, recorded.stderr)
+        self.assertEqual(self.compare(recording_path).returncode, 0)
+        lines = recording["lines"]
+        self.assertEqual(len(lines), 257)
+        self.assertTrue(all(line["frames"] and line["frames"][-1][0] == "main" for line in lines))
+        # A push's line is written by push, called from pushCardStack.
+        push = lines[127]["frames"]
+        self.assertIn("CDeck<CCard*>::push", [frame[0] for frame in push])
+        self.assertIn("CPlayer::pushCardStack", [frame[0] for frame in push])
+        # Between two pushes' lines the loop went round once.
+        ran = {(file, line): count for file, line, count in lines[128]["ran"]}
+        self.assertIn(1, ran.values())
+        self.assertTrue(any(file == "src/CPlayer.cpp" for file, _ in ran))
+
+    def test_lines_written_at_once_are_each_recorded(self):
+        # A line of the student's own ends in "\n" without a flush, so that it
+        # leaves the program with the push line after it, in one write.
+        with self.changed("src/CDeck.cpp", "    endLine();\n}",
+                          '    endLine();\n    std::cout << "DEBUG pushed " << card->number << "\\n";\n}'):
+            recorded, recording_path, recording = self.record("debug.json")
+        self.assertEqual(recorded.returncode, 0, recorded.stderr)
+        self.assertEqual(len(recording["lines"]), bytes.fromhex(recording["output"]).count(b"\n"))
+        self.assertEqual(len(recording["lines"]), 307)
+        self.assertIn('line 129: a line the original never writes, "DEBUG pushed 5" (50 such lines)',
+                      self.compare(recording_path).stdout.decode().splitlines())
+
+    def test_a_run_played_at_a_terminal_is_recorded(self):
+        self.build()
+        path = os.path.join(self.folder.name, "terminal.json")
+        leader, follower = pty.openpty()
+        try:
+            process = subprocess.Popen(
+                [TRACE_TOOL, "record", "-o", path, "--",
+                 os.path.join(self.project, "build-changed", "cardgame"), "--seed", "42"],
+                stdin=follower, stdout=follower, stderr=follower, env=ENGLISH,
+                cwd=self.folder.name, start_new_session=True)
+            os.close(follower)
+            follower = None
+            seen = self.read_until(leader, process, b"[1] [2] [3] [4] [5] [6]")
+            os.write(leader, b"2\n")
+            seen += self.read_until(leader, process, b"[1] [2] [3] [4] [5] [6]")
+            os.write(leader, b"5\n")
+            seen += self.read_until(leader, process, None)
+            self.assertEqual(process.wait(timeout=PATIENCE), 0, seen)
+        finally:
+            os.close(leader)
+            if follower is not None:
+                os.close(follower)
+        self.assertIn(b"recorded 257 lines in", seen)
+        with open(path, encoding="utf-8") as file:
+            self.assertEqual(len(json.load(file)["lines"]), 257)
+
+    @staticmethod
+    def read_until(leader, process, wanted):
+        """What the terminal showed until it shows `wanted`, or for None
+        until the program has gone; the patience catches a hang."""
+        seen = b""
+        deadline = time.monotonic() + PATIENCE
+        while time.monotonic() < deadline:
+            if select.select([leader], [], [], 1)[0]:
+                try:
+                    chunk = os.read(leader, 65536)
+                except OSError:
+                    # The terminal's other side is closed: everyone has gone.
+                    chunk = b""
+                if not chunk:
+                    process.wait(timeout=PATIENCE)
+                    if wanted is not None:
+                        raise AssertionError(f"the terminal never showed {wanted!r}: {seen!r}")
+                    return seen
+                seen += chunk
+                if wanted is not None and wanted in seen:
+                    return seen
+        raise AssertionError(f"the terminal never showed {wanted!r}: {seen!r}")
+
+    def test_a_program_that_never_ends_is_stopped(self):
+        with self.changed("src/CPlayer.cpp", '    writeLine("card push to stack success");',
+                          "    for (;;) {\n        m_score = m_score + 1;\n    }"):
+            recorded, _, recording = self.record(
+                "endless.json", env=dict(ENGLISH, CARDGAME_RECORDING_STATEMENTS="20000"))
+        self.assertEqual(recorded.returncode, 1, recorded.stderr)
+        self.assertRegex(recorded.stderr.decode(),
+                         r"the program was stopped after 20000 statements in "
+                         r"CPlayer::pushCardStack at src/CPlayer\.cpp:\d+: it would not end\n$")
+        self.assertEqual(recording["end"]["kind"], "limit")
+
+    def test_a_program_without_debug_information_is_not_recorded(self):
+        path = os.path.join(self.folder.name, "true.json")
+        recorded = run([TRACE_TOOL, "record", "-o", path, "--", "true"], self.folder.name)
+        self.assertEqual(recorded.returncode, 2)
+        self.assertEqual(recorded.stderr,
+                         b"cardgame-trace: true has no debug information to record: build it with "
+                         b"cmake --workflow --preset changed\n")
+        self.assertEqual(os.listdir(self.folder.name).count("true.json"), 0)
+        self.assertEqual([name for name in os.listdir(self.folder.name) if "true.json" in name], [])
+
+    def compare_files(self, path, output):
+        other = os.path.join(self.folder.name, "output.txt")
+        with open(other, "wb") as file:
+            file.write(output)
+        return run([TRACE_TOOL, "compare", path, other], self.folder.name)
 
 
 if __name__ == "__main__":

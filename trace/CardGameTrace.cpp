@@ -11,6 +11,8 @@
 //                 how a changed game's run departs from the original's, by
 //                 what its lines mean; exit 0 when they do not differ,
 //                 pointer values aside, else 1
+//   record -o FILE [--input FILE] -- PROGRAM [ARGUMENT...]
+//                 plays any build of the game under GDB and records the run
 // Standard input when FILE is missing or "-". Status 2 for input that is
 // not a trace or cannot be read, for a bad command line, when the output
 // cannot be written and when memory runs out; always with one line on
@@ -41,6 +43,9 @@
 #include "RunComparison.h"
 #include "RunLines.h"
 #include "RunMeaning.h"
+#ifndef _WIN32
+#include "RunRecorder.h"
+#endif
 #include "StackGraph.h"
 #include "StepPage.h"
 #include "TraceChecker.h"
@@ -329,6 +334,15 @@ int runCommandLine(int argc, const char* const* argv) {
     }
     if (command == "compare") {
         return compareRuns(commandLine);
+    }
+    if (command == "record") {
+#ifdef _WIN32
+        std::cerr << "cardgame-trace: " << tr("record runs the program under GDB on Linux") << '\n';
+        return kUnusable;
+#else
+        return RunRecorder::record(
+            {commandLine.output(), commandLine.input(), commandLine.files()});
+#endif
     }
     const std::string& path = commandLine.files().front();
     if (path == "-") {

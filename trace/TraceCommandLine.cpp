@@ -9,13 +9,15 @@ using Translation::tr;
 
 const char* const TraceCommandLine::kUsage = Translation::translatable(
     "usage: cardgame-trace check [--seed N] [--format table|csv|json] [FILE...] | "
-    "text [--code] [FILE] | dot|html [FILE] | compare ORIGINAL CHANGED");
+    "text [--code] [FILE] | dot|html [FILE] | compare ORIGINAL CHANGED | "
+    "record -o FILE [--input FILE] -- PROGRAM [ARGUMENT...]");
 
 const char* const TraceCommandLine::kHelp = Translation::translatable(
     "usage: cardgame-trace check [--seed N] [--format table|csv|json] [FILE...]\n"
     "       cardgame-trace text [--code] [FILE]\n"
     "       cardgame-trace dot|html [FILE]\n"
     "       cardgame-trace compare ORIGINAL CHANGED\n"
+    "       cardgame-trace record -o FILE [--input FILE] -- PROGRAM [ARGUMENT...]\n"
     "Read back a trace that cardgame wrote.\n"
     "  check  exit 0 when the saved trace keeps the game's rules, else name the first\n"
     "         rule broken and its line and exit 1. Given several files, --seed or\n"
@@ -41,6 +43,13 @@ const char* const TraceCommandLine::kHelp = Translation::translatable(
     "         difference by what it means (pushes, copies, cards freed, lines of its\n"
     "         own, a run cut short), at its line and counted, e.g.\n"
     "         cardgame-trace compare original.txt changed.txt\n"
+    "         ORIGINAL and CHANGED may each be a trace or a recording.\n"
+    "  record   plays PROGRAM, any build of the game, under GDB and records the run\n"
+    "         in FILE: its output, and for each line the calls that wrote it and the\n"
+    "         statements that ran before it, with the program's own source. The\n"
+    "         player plays as usual, or the choices come from --input FILE. A run\n"
+    "         is stopped after 20000 lines or 100000 statements, e.g.\n"
+    "         cardgame-trace record -o changed.json -- build-changed/cardgame --seed 42\n"
     "FILE is a trace the game wrote (its Korean texts in CP949 or UTF-8, LF or CRLF\n"
     "line ends, or as Windows saves text: UTF-8 or UTF-16 after a byte-order mark);\n"
     "standard input when it is missing or \"-\"; \"--\" ends the options.\n"
@@ -49,13 +58,15 @@ const char* const TraceCommandLine::kHelp = Translation::translatable(
     "Exit status: 0 consistent, 1 a rule is broken (in a report, also a game left\n"
     "unfinished), 2 no trace, unreadable input, lost output, no memory or a wrong\n"
     "command line; of several files, the worst. compare: 0 when the runs do not\n"
-    "differ (pointer values aside), 1 when they do, 2 when one cannot be read.\n");
+    "differ (pointer values aside), 1 when they do, 2 when one cannot be read.\n"
+    "record: 0 recorded to the program's end, 1 stopped at a limit, 2 nothing\n"
+    "recorded.\n");
 
 namespace {
 
 bool isCommand(const std::string& word) {
     return word == "check" || word == "text" || word == "dot" || word == "html" ||
-           word == "compare";
+           word == "compare" || word == "record";
 }
 
 }  // namespace
@@ -90,15 +101,21 @@ TraceCommandLine::TraceCommandLine(int argc, const char* const* argv) {
     }
     const bool checking = m_command == "check";
     const bool comparing = m_command == "compare";
-    const bool usable = !operands.empty() && isCommand(m_command) &&
-                        (checking || (comparing ? m_files.size() == 2 : m_files.size() <= 1));
+    const bool recording = m_command == "record";
+    const bool usable =
+        !operands.empty() && isCommand(m_command) &&
+        (checking || recording || (comparing ? m_files.size() == 2 : m_files.size() <= 1));
     if (!usable && !(operands.empty() && (help || version))) {
         fail("");
+    } else if (recording && !help && !version && (m_output.empty() || m_files.empty())) {
+        fail(tr("record needs -o FILE and, after --, the program to run"));
+    } else if (!recording && (!m_output.empty() || !m_input.empty())) {
+        fail(tr("-o and --input go with record"));
     } else if (!checking && (m_seed || m_formatGiven)) {
         fail(tr("--seed and --format go with check"));
     } else if (m_code && m_command != "text") {
         fail(tr("--code goes with text"));
-    } else if (std::count(m_files.begin(), m_files.end(), "-") > 1) {
+    } else if (!recording && std::count(m_files.begin(), m_files.end(), "-") > 1) {
         fail(tr("standard input (\"-\") can be read only once"));
     } else if (help || version) {
         m_action = help ? Action::kHelp : Action::kVersion;
@@ -108,8 +125,8 @@ TraceCommandLine::TraceCommandLine(int argc, const char* const* argv) {
     }
 }
 
-// --seed N and --format F, also written --seed=N and --format=F; a later one
-// overrides an earlier one.
+// --seed N, --format F, -o FILE and --input FILE, also written --seed=N and
+// so on; a later one overrides an earlier one.
 bool TraceCommandLine::takeOption(const std::string& argument, int argc, const char* const* argv,
                                   int& i) {
     std::string name = argument;
@@ -119,16 +136,25 @@ bool TraceCommandLine::takeOption(const std::string& argument, int argc, const c
         name = argument.substr(0, equals);
         value = argument.substr(equals + 1);
     }
-    if (name != "--seed" && name != "--format") {
+    const bool isFile = name == "-o" || name == "--input";
+    if (name != "--seed" && name != "--format" && !isFile) {
         return false;
     }
     if (!value) {
         if (i + 1 == argc) {
             fail(name == "--seed" ? tr("option '{1}' requires a number", {name})
+                 : isFile         ? tr("option '{1}' requires a file", {name})
                                   : tr("option '{1}' requires table, csv or json", {name}));
             return true;
         }
         value = argv[++i];
+    }
+    if (isFile) {
+        if (value->empty()) {
+            fail(tr("option '{1}' requires a file", {name}));
+        }
+        (name == "-o" ? m_output : m_input) = *value;
+        return true;
     }
     if (name == "--seed") {
         m_seed = Seed::parse(*value);

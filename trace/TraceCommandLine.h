@@ -19,10 +19,11 @@ public:
     TraceCommandLine(int argc, const char* const* argv);
 
     [[nodiscard]] Action action() const { return m_action; }
-    // check, text, dot, html or compare.
+    // check, text, dot, html, compare or record.
     [[nodiscard]] const std::string& command() const { return m_command; }
     // The files in the order given, "-" for standard input; "-" alone when
-    // none was given; two, the original's run first, for compare.
+    // none was given; two, the original's run first, for compare; the
+    // program and its arguments for record.
     [[nodiscard]] const std::vector<std::string>& files() const { return m_files; }
     // With check: the seed whose deal the runs must be.
     [[nodiscard]] std::optional<std::uint64_t> seed() const { return m_seed; }
@@ -31,6 +32,10 @@ public:
     // With check: a report, a row per file, rather than the one line of a
     // single file: for several files, a seed or a format.
     [[nodiscard]] bool wantsReport() const { return m_files.size() > 1 || m_seed || m_formatGiven; }
+    // With record: where the recording goes, and where the program's
+    // standard input comes from (empty for standard input).
+    [[nodiscard]] const std::string& output() const { return m_output; }
+    [[nodiscard]] const std::string& input() const { return m_input; }
     // With text: each line followed by where the game's code wrote it.
     [[nodiscard]] bool wantsCode() const { return m_code; }
     // What is wrong, for a usage error: empty where the usage line says it.
@@ -50,5 +55,7 @@ private:
     Format m_format = Format::kTable;
     bool m_formatGiven = false;
     bool m_code = false;
+    std::string m_output;
+    std::string m_input;
     std::string m_problem;
 };

@@ -309,6 +309,9 @@ void RunComparison::compareEnds() {
     const std::string originalEnd = std::to_string(m_original.lineCount());
     if (m_changed.lineCount() == 0) {
         add(0, tr("the run writes nothing; the original ends at line {1}", {originalEnd}));
+    } else if (!m_changed.howItStopped().empty()) {
+        add(m_changed.lineCount(), tr("the run ends at line {1} {2}; the original ends at line {3}",
+                                      {changedEnd, m_changed.howItStopped(), originalEnd}));
     } else if (m_changed.lineCount() < m_original.lineCount()) {
         add(m_changed.lineCount(), tr("the run ends at line {1}, where the original goes on to "
                                       "line {2}",

@@ -1,11 +1,31 @@
 #include "RunLines.h"
 
+#include <sstream>
+
 #include "LineSource.h"
+#include "Recording.h"
 #include "Translation.h"
 
 using Translation::tr;
 
 std::optional<RunLines> RunLines::read(std::istream& in, Problem& problem) {
+    if (in.peek() == std::char_traits<char>::eof() ||
+        !Recording::beginsOne(static_cast<char>(in.peek()))) {
+        return readText(in, problem);
+    }
+    std::optional<Recording> recording = Recording::read(in, problem.message);
+    if (!recording) {
+        return std::nullopt;
+    }
+    std::istringstream output(recording->output());
+    std::optional<RunLines> run = readText(output, problem);
+    if (run) {
+        run->m_howItStopped = recording->howItStopped();
+    }
+    return run;
+}
+
+std::optional<RunLines> RunLines::readText(std::istream& in, Problem& problem) {
     RunLines run;
     LineSource source(in);
     std::string line;

@@ -21,9 +21,10 @@ public:
         std::string message;
     };
 
-    // The lines without their line ends; nothing, with `problem` saying why,
-    // where the input cannot be read, holds a NUL byte or a line too long for
-    // a trace, or has more than kMostLines lines.
+    // The lines without their line ends, of a trace or of the output a
+    // recording holds; nothing, with `problem` saying why, where the input
+    // cannot be read, holds a NUL byte or a line too long for a trace, has
+    // more than kMostLines lines, or begins as a recording and is none.
     static std::optional<RunLines> read(std::istream& in, Problem& problem);
 
     [[nodiscard]] const std::vector<std::string>& lines() const { return m_lines; }
@@ -32,7 +33,13 @@ public:
     [[nodiscard]] const std::string& line(std::int64_t number) const {
         return m_lines[static_cast<std::size_t>(number - 1)];
     }
+    // Of a recording whose program did not exit by itself, how it stopped:
+    // "with SIGSEGV (Segmentation fault) in ..."; else empty.
+    [[nodiscard]] const std::string& howItStopped() const { return m_howItStopped; }
 
 private:
+    static std::optional<RunLines> readText(std::istream& in, Problem& problem);
+
     std::vector<std::string> m_lines;
+    std::string m_howItStopped;
 };

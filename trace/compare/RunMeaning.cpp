@@ -132,7 +132,7 @@ std::string shapeOf(const std::string& text) {
 
 }  // namespace
 
-RunMeaning::RunMeaning(const RunLines& run) {
+RunMeaning::RunMeaning(const RunLines& run) : m_howItStopped(run.howItStopped()) {
     PointerNames pointers;
     m_lines.reserve(run.lines().size());
     std::int64_t number = 0;

@@ -89,6 +89,8 @@ public:
     [[nodiscard]] const std::vector<Player>& players() const { return m_players; }
     // Every "CCard()" line of the run.
     [[nodiscard]] const Stretch& made() const { return m_made; }
+    // How a recorded run stopped where its program did not exit by itself.
+    [[nodiscard]] const std::string& howItStopped() const { return m_howItStopped; }
 
 private:
     enum class Part { kNone, kSetCards, kListing, kPushes, kDrawing, kHand, kCount };
@@ -99,6 +101,7 @@ private:
     std::vector<Line> m_lines;
     std::vector<Player> m_players;
     Stretch m_made;
+    std::string m_howItStopped;
     // How many stretches of each part have begun, and the part and the kind
     // of the last line that was not empty.
     int m_stretches[static_cast<int>(Part::kCount)] = {};

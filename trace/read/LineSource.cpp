@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Translation.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -73,26 +74,7 @@ char32_t LineSource::utf16UnitAt(std::size_t at) const {
 }
 
 void LineSource::appendUtf8(char32_t letter) {
-    auto* out = reinterpret_cast<unsigned char*>(m_buffer + m_size);
-    if (letter < 0x80) {
-        out[0] = static_cast<unsigned char>(letter);
-        m_size += 1;
-    } else if (letter < 0x800) {
-        out[0] = static_cast<unsigned char>(0xc0 | letter >> 6);
-        out[1] = static_cast<unsigned char>(0x80 | (letter & 0x3f));
-        m_size += 2;
-    } else if (letter < 0x10000) {
-        out[0] = static_cast<unsigned char>(0xe0 | letter >> 12);
-        out[1] = static_cast<unsigned char>(0x80 | (letter >> 6 & 0x3f));
-        out[2] = static_cast<unsigned char>(0x80 | (letter & 0x3f));
-        m_size += 3;
-    } else {
-        out[0] = static_cast<unsigned char>(0xf0 | letter >> 18);
-        out[1] = static_cast<unsigned char>(0x80 | (letter >> 12 & 0x3f));
-        out[2] = static_cast<unsigned char>(0x80 | (letter >> 6 & 0x3f));
-        out[3] = static_cast<unsigned char>(0x80 | (letter & 0x3f));
-        m_size += 4;
-    }
+    m_size += Utf8::encode(letter, m_buffer + m_size);
 }
 
 // Converts as much of the UTF-16 read as the buffer holds, reading more

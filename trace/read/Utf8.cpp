@@ -57,3 +57,27 @@ std::size_t Utf8::sequenceAt(std::string_view text, std::size_t at) {
     }
     return length;
 }
+
+std::size_t Utf8::encode(char32_t letter, char* out) {
+    auto* bytes = reinterpret_cast<unsigned char*>(out);
+    if (letter < 0x80) {
+        bytes[0] = static_cast<unsigned char>(letter);
+        return 1;
+    }
+    if (letter < 0x800) {
+        bytes[0] = static_cast<unsigned char>(0xc0 | letter >> 6);
+        bytes[1] = static_cast<unsigned char>(0x80 | (letter & 0x3f));
+        return 2;
+    }
+    if (letter < 0x10000) {
+        bytes[0] = static_cast<unsigned char>(0xe0 | letter >> 12);
+        bytes[1] = static_cast<unsigned char>(0x80 | (letter >> 6 & 0x3f));
+        bytes[2] = static_cast<unsigned char>(0x80 | (letter & 0x3f));
+        return 3;
+    }
+    bytes[0] = static_cast<unsigned char>(0xf0 | letter >> 18);
+    bytes[1] = static_cast<unsigned char>(0x80 | (letter >> 12 & 0x3f));
+    bytes[2] = static_cast<unsigned char>(0x80 | (letter >> 6 & 0x3f));
+    bytes[3] = static_cast<unsigned char>(0x80 | (letter & 0x3f));
+    return 4;
+}
