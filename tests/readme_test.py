@@ -16,8 +16,8 @@ import unittest
 from korean_writing import faults
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else "."
-GUIDES = ("playing", "reading-the-trace", "checking-a-class", "stepping-through", "windows",
-          "developing")
+GUIDES = ("playing", "reading-the-trace", "checking-a-class", "stepping-through",
+          "changing-the-game", "windows", "developing")
 # Each English page and its Korean twin.
 PAIRS = [("README.md", "README.ko.md")] + [(f"doc/{guide}.md", f"doc/ko/{guide}.md")
                                            for guide in GUIDES]

@@ -1,6 +1,7 @@
 #include "Recording.h"
 
 #include <iterator>
+#include <map>
 
 #include "Json.h"
 #include "Translation.h"
@@ -113,6 +114,26 @@ Recording::End endOf(const Json& end) {
     return ending;
 }
 
+// A signal's meaning in the user's language, for those a crashed or
+// stopped game meets; any other as the recording has it.
+std::string meaningOf(const Recording::End& end) {
+    static const std::map<std::string, const char*> kMeanings = {
+        {"SIGABRT", Translation::translatable("Aborted")},
+        {"SIGBUS", Translation::translatable("Bus error")},
+        {"SIGFPE", Translation::translatable("Floating point exception")},
+        {"SIGILL", Translation::translatable("Illegal instruction")},
+        {"SIGINT", Translation::translatable("Interrupt")},
+        {"SIGKILL", Translation::translatable("Killed")},
+        {"SIGPIPE", Translation::translatable("Broken pipe")},
+        {"SIGQUIT", Translation::translatable("Quit")},
+        {"SIGSEGV", Translation::translatable("Segmentation fault")},
+        {"SIGTERM", Translation::translatable("Terminated")},
+        {"SIGTRAP", Translation::translatable("Trace/breakpoint trap")},
+    };
+    const auto known = kMeanings.find(end.signal);
+    return known != kMeanings.end() ? tr(known->second) : end.description;
+}
+
 }  // namespace
 
 std::optional<Recording> Recording::read(std::istream& in, std::string& problem) {
@@ -174,7 +195,7 @@ std::string Recording::howItStopped() const {
         case End::Kind::kExited:
             return "";
         case End::Kind::kSignal:
-            return tr("with {1} ({2})", {m_end.signal, m_end.description}) + where;
+            return tr("with {1} ({2})", {m_end.signal, meaningOf(m_end)}) + where;
         case End::Kind::kLimit:
             return (m_end.limit == "lines"
                         ? tr("stopped after {1} lines", {std::to_string(m_end.most)})

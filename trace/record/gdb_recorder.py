@@ -159,13 +159,19 @@ def stop_on_every_statement(run):
                 pass
 
 
+# What a signal means, in the C library's English whatever the locale, so
+# that a recording reads the same wherever it was made.
+SIGNAL_MEANINGS = {
+    "SIGABRT": "Aborted", "SIGBUS": "Bus error", "SIGFPE": "Floating point exception",
+    "SIGILL": "Illegal instruction", "SIGINT": "Interrupt", "SIGKILL": "Killed",
+    "SIGPIPE": "Broken pipe", "SIGQUIT": "Quit", "SIGSEGV": "Segmentation fault",
+    "SIGTERM": "Terminated", "SIGTRAP": "Trace/breakpoint trap",
+}
+
+
 def signal_ending(name, frames, ran):
-    try:
-        description = signal.strsignal(signal.Signals[name])
-    except (KeyError, ValueError):
-        description = name
-    return {"kind": "signal", "signal": name, "description": description, "frames": frames,
-            "ran": ran}
+    return {"kind": "signal", "signal": name, "description": SIGNAL_MEANINGS.get(name, name),
+            "frames": frames, "ran": ran}
 
 
 def play(run):
