@@ -9,6 +9,7 @@
 
 #include "CaseName.h"
 #include "Json.h"
+#include "RecordingText.h"
 
 namespace {
 
@@ -108,6 +109,33 @@ TEST(RecordingTest, SaysHowAProgramThatDidNotExitStopped) {
              problem);
     ASSERT_TRUE(endless.has_value()) << problem;
     EXPECT_EQ(endless->howItStopped(), "stopped after 100000 statements");
+}
+
+TEST(RecordingTextTest, EachLineWithItsCallsAndWhatRanBeforeIt) {
+    std::string problem;
+    // The program's second line holds an escape and a tab, and it ends
+    // without a line end.
+    const std::optional<Recording> recording = read(
+        recordingWith(R"({"kind":"signal","signal":"SIGSEGV","description":"Segmentation fault",)"
+                      R"("frames":[["main","src/Main.cpp",131]],"ran":[["src/Main.cpp",131,2]]})",
+                      "4d656d6f7279204c65616b3f20300a1b5b324a0941"),
+        problem);
+    ASSERT_TRUE(recording.has_value()) << problem;
+    std::ostringstream plain;
+    RecordingText::write(*recording, false, plain);
+    EXPECT_EQ(plain.str(), "Memory Leak? 0\n\\x1b[2J\tA\n");
+    std::ostringstream code;
+    RecordingText::write(*recording, true, code);
+    EXPECT_EQ(code.str(),
+              "Memory Leak? 0\n"
+              "    #0 src/Main.cpp:127 main\n"
+              "    ran before it, printing nothing: src/Main.cpp:125\n"
+              "\\x1b[2J\tA\n"
+              "    #0 src/CCard.cpp:6 CCard::CCard\n"
+              "    #1 src/Main.cpp:130 main\n"
+              "the program ended with SIGSEGV (Segmentation fault) in main at src/Main.cpp:131\n"
+              "    #0 src/Main.cpp:131 main\n"
+              "    ran before it, printing nothing: src/Main.cpp:131 (2 times)\n");
 }
 
 struct NotARecording {

@@ -181,6 +181,13 @@ class ChangedGameTest(unittest.TestCase):
         # The line that begins the draw that crashed, and the calls to it.
         stack = [frame[0] for frame in recording["lines"][183]["frames"]]
         self.assertIn("CPlayer::getSixCard", stack)
+        # Read back as text, with the changed program's own calls.
+        shown = run([TRACE_TOOL, "text", "--code", recording_path], self.folder.name)
+        self.assertEqual(shown.returncode, 0, shown.stderr)
+        self.assertRegex(shown.stdout.decode(),
+                         r"\nthe program ended with SIGSEGV \(Segmentation fault\) in "
+                         r"CDeck<CCard\*>::pop at src/CDeck\.cpp:\d+\n    #0 src/CDeck\.cpp:\d+ "
+                         r"CDeck<CCard\*>::pop\n")
         compared = self.compare(recording_path)
         self.assertEqual(compared.returncode, 1)
         self.assertRegex(compared.stdout.decode().splitlines()[-1],

@@ -33,6 +33,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@
 #include "CheckReport.h"
 #include "CodeText.h"
 #include "DescriptorOutput.h"
+#include "Recording.h"
+#include "RecordingText.h"
 #include "RunComparison.h"
 #include "RunLines.h"
 #include "RunMeaning.h"
@@ -125,8 +128,33 @@ int report(const TraceVerdict& verdict, const std::string& source, DescriptorOut
     return kUnusable;
 }
 
+int run(const TraceCommandLine& commandLine, std::istream& in, const std::string& source);
+
+// text of a recording: the program's own lines, and with --code its own
+// calls and statements; dot of one: the graph of the run it holds, which
+// must keep the game's rules as any trace's.
+int runRecording(const TraceCommandLine& commandLine, std::istream& in, const std::string& source) {
+    std::string problem;
+    const std::optional<Recording> recording = Recording::read(in, problem);
+    if (!recording) {
+        std::cerr << "cardgame-trace: " << shownName(source) << ": " << problem << '\n';
+        return kUnusable;
+    }
+    if (commandLine.command() != "text") {
+        std::istringstream output(recording->output());
+        return run(commandLine, output, source);
+    }
+    DescriptorOutput output(STDOUT_FILENO);
+    RecordingText::write(*recording, commandLine.wantsCode(), output.stream());
+    return report(TraceVerdict{}, source, output);
+}
+
 int run(const TraceCommandLine& commandLine, std::istream& in, const std::string& source) {
     const std::string& command = commandLine.command();
+    if ((command == "text" || command == "dot") && in.peek() != std::char_traits<char>::eof() &&
+        Recording::beginsOne(static_cast<char>(in.peek()))) {
+        return runRecording(commandLine, in, source);
+    }
     DescriptorOutput output(STDOUT_FILENO);
     std::ostream& out = output.stream();
     TraceChecker checker;
