@@ -1,6 +1,7 @@
 """Where the trace reader says the game's code wrote each line, held against
-the game itself: the game, built unoptimised with debug information, runs
-under GDB, which records the call stack of every write to standard output.
+the game itself: the game, built unoptimised with debug information, is
+recorded under GDB by `cardgame-trace record`, which names the calls that
+wrote each line of its output.
 `cardgame-trace text --code` and the step-through page must name, for every
 line of the run, the same statement and the same calls, file, line and
 function, as GDB found; the game's output layer (writeLine, endLine), through
@@ -19,7 +20,6 @@ import unittest
 
 GAME, TRACE_TOOL, SOURCE_ROOT = sys.argv[1:4]
 GDB = shutil.which("gdb")
-RECORDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "gdb_line_stacks.py")
 MARKER = "SKIPPED, NOT AVAILABLE HERE:"
 # How long a run may take before it is taken to hang, however busy the
 # machine.
@@ -50,59 +50,41 @@ def function_name(name):
 
 
 def game_frames(frames):
-    """GDB's frames in the game's own code, innermost first, as
-    (file, line, function)."""
-    found = []
-    for function, path, line in frames:
-        relative = os.path.relpath(os.path.realpath(path), os.path.realpath(SOURCE_ROOT))
-        if relative.startswith("src" + os.sep) and relative not in OUTPUT_LAYER:
-            found.append((relative.replace(os.sep, "/"), line, function_name(function)))
-    return found
-
-
-def recorded_under_gdb(folder, seed, choices):
-    """GDB's record of one run, None if the game never ran to its end under
-    it, and what GDB printed."""
-    # Each run in a folder of its own, so that a run that records nothing
-    # can never be read as another's record.
-    folder = tempfile.mkdtemp(dir=folder)
-    paths = {name: os.path.join(folder, name) for name in ("input", "output", "stacks.json")}
-    with open(paths["input"], "w", encoding="ascii") as out:
-        out.write(choices)
-    # LeakSanitizer, in a sanitized build, cannot work under a debugger.
-    environment = dict(ENGLISH, LINE_STACKS_INPUT=paths["input"], LINE_STACKS_OUTPUT=paths["output"],
-                       LINE_STACKS=paths["stacks.json"], ASAN_OPTIONS="detect_leaks=0")
-    # GDB's own status is 0 even when the program never ran: the record
-    # says whether it did.
-    debugger = subprocess.run([GDB, "-batch", "-nx", "-x", RECORDER, "--args", GAME, "--seed", str(seed)],
-                              env=environment, capture_output=True, check=True, timeout=PATIENCE,
-                              stdin=subprocess.DEVNULL)
-    printed = debugger.stdout.decode(errors="replace") + debugger.stderr.decode(errors="replace")
-    if not os.path.exists(paths["stacks.json"]):
-        return None, printed
-    with open(paths["output"], "rb") as saved:
-        output = saved.read()
-    with open(paths["stacks.json"], encoding="utf-8") as saved:
-        return dict(json.load(saved), output=output), printed
+    """The recording's frames in the game's own code, innermost first, as
+    (file, line, function), the output layer left out."""
+    return [(path, line, function_name(function)) for function, path, line in frames
+            if path not in OUTPUT_LAYER]
 
 
 def stacks_under_gdb(folder, seed, choices):
-    """The game's output and the stack of each of its lines."""
-    recorded, printed = recorded_under_gdb(folder, seed, choices)
-    if recorded is None:
-        raise AssertionError(f"GDB recorded no whole run of {choices!r}:\n{printed}")
-    if recorded["exit"] != 0:
-        raise AssertionError(f"the game ended with status {recorded['exit']} under GDB on {choices!r}")
+    """The game's output and the stack of each of its lines, as
+    `cardgame-trace record` recorded them under GDB."""
+    # Each run in a folder of its own, so that a run that records nothing
+    # can never be read as another's record.
+    folder = tempfile.mkdtemp(dir=folder)
+    paths = {name: os.path.join(folder, name) for name in ("input", "recording.json")}
+    with open(paths["input"], "w", encoding="ascii") as out:
+        out.write(choices)
+    # LeakSanitizer, in a sanitized build, cannot work under a debugger.
+    recorder = subprocess.run([TRACE_TOOL, "record", "-o", paths["recording.json"], "--input",
+                               paths["input"], "--", GAME, "--seed", str(seed)],
+                              env=dict(ENGLISH, ASAN_OPTIONS="detect_leaks=0"), capture_output=True,
+                              timeout=PATIENCE, stdin=subprocess.DEVNULL, check=False)
+    if recorder.returncode != 0:
+        raise AssertionError(f"no whole run of {choices!r} was recorded: "
+                             + recorder.stderr.decode(errors="replace"))
+    with open(paths["recording.json"], encoding="utf-8") as saved:
+        recording = json.load(saved)
+    if recording["end"] != dict(recording["end"], kind="exited", status=0):
+        raise AssertionError(f"the game did not exit with status 0 under GDB on {choices!r}: "
+                             f"{recording['end']}")
+    output = bytes.fromhex(recording["output"])
     # The same game as without the debugger, its seed and input taken.
     played = subprocess.run([GAME, "--seed", str(seed)], input=choices.encode(), env=ENGLISH,
                             capture_output=True, check=True, timeout=PATIENCE).stdout
-    if POINTER.sub(b"P", recorded["output"]) != POINTER.sub(b"P", played):
+    if POINTER.sub(b"P", output) != POINTER.sub(b"P", played) or recorder.stdout != output:
         raise AssertionError(f"under GDB the game played another run of seed {seed} and {choices!r}")
-    stacks = []
-    for record in recorded["writes"]:
-        written = bytes.fromhex(record["bytes"])
-        stacks += [game_frames(record["frames"])] * written.count(b"\n")
-    return recorded["output"], stacks
+    return output, [game_frames(line["frames"]) for line in recording["lines"]]
 
 
 def code_text(trace):
@@ -147,9 +129,9 @@ def first_attacker(output):
 
 
 class CodeMapUnderGdbTest(unittest.TestCase):
-    """A whole run, with rejected words for both players, and a second run
-    whose other player attacks first, so that every kind of line is held
-    against GDB."""
+    """A whole run of seed 42, with rejected words for both players, a
+    second run whose other player attacks first, so that every kind of line
+    is held against GDB, and a run of each of two more seeds."""
 
     @classmethod
     def setUpClass(cls):
@@ -168,15 +150,17 @@ class CodeMapUnderGdbTest(unittest.TestCase):
             if first_attacker(played) != first_attacker(output):
                 cls.runs.append(stacks_under_gdb(cls.folder, seed, choices))
                 break
+        for other_seed in (7, 20261215):
+            cls.runs.append(stacks_under_gdb(cls.folder, other_seed, "1 6\n"))
 
     def setUp(self):
         if not GDB:
             print(f"{MARKER} gdb, which records the game's own call stacks")
             self.skipTest("gdb is missing")
 
-    def test_both_runs_were_recorded_line_by_line(self):
-        self.assertEqual(len(self.runs), 2, "no choices let the other player attack first")
-        self.assertEqual({first_attacker(output) for output, _ in self.runs}, {1, 2})
+    def test_every_run_was_recorded_line_by_line(self):
+        self.assertEqual(len(self.runs), 4, "no choices let the other player attack first")
+        self.assertEqual({first_attacker(output) for output, _ in self.runs[:2]}, {1, 2})
         for output, stacks in self.runs:
             self.assertEqual(len(stacks), output.count(b"\n"))
             self.assertTrue(all(stacks), "a line written outside the game's own code")
