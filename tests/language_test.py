@@ -236,7 +236,7 @@ class Languages(unittest.TestCase):
                     self.assertIn(", 쌓기 25번 중 7번째\n", text)
                     self.assertIn(", 뽑기 6번 중 3번째\n", text)
                     self.assertIn("\n    그 앞에 아무것도 출력하지 않고 실행됨: src/CDeck.cpp:", text)
-                    self.assertIn("\n    줄의 앞부분을 씀: src/CPlayer.cpp:", text)
+                    self.assertIn("\n    줄의 앞부분을 출력함: src/CPlayer.cpp:", text)
                 # The code's own names and places are the same in every language.
                 self.assertEqual(frames.findall(text), frames.findall(shown["C"]))
 

@@ -694,8 +694,8 @@ class CodePaneTest(PageTestCase):
         code = self.open_line(self.line_of("push", 2, 6), "ko")
         self.assertEqual(code["frames"][1][1], "쌓기 25번 중 7번째")
         self.assertEqual(self.functions(code)[0], "#0 CDeck<CCard*>::push")
-        self.assertIn("출력하지 않고 실행됨", code["note"])
-        self.assertEqual(self.by_id("code-toggle").text, "이 줄을 쓴 코드")
+        self.assertIn("출력하지 않고 실행된 문장", code["note"])
+        self.assertEqual(self.by_id("code-toggle").text, "이 줄을 출력한 코드")
         draw = self.open_line(self.line_of("copiedOut", 2, 2), "ko")
         self.assertEqual(draw["frames"][2][1], "뽑기 6번 중 3번째")
 

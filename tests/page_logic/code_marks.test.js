@@ -61,8 +61,8 @@ test("the note names the lines that began the line and those that ran unprinted,
     "The start of this line was written by src/Main.cpp:38 (underlined). " +
     "Ran since the line before, printing nothing: src/CDeck.cpp:27, 28; src/Main.cpp:36 (dashed).");
   assert.equal(inLanguage("ko", () => CodeMarks.note(code, chain)),
-    "이 줄의 앞부분은 src/Main.cpp:38에서 썼습니다 (밑줄). " +
-    "앞 줄 뒤로 아무것도 출력하지 않고 실행됨: src/CDeck.cpp:27, 28; src/Main.cpp:36 (점선).");
+    "이 줄의 앞부분을 출력한 문장: src/Main.cpp:38(밑줄). " +
+    "앞 줄 뒤로 아무것도 출력하지 않고 실행된 문장: src/CDeck.cpp:27, 28; src/Main.cpp:36(점선).");
   assert.equal(CodeMarks.note(code, {f: [2], b: [], s: [6, 4]}),
     "Ran since the line before, printing nothing: src/CDeck.cpp:28, 27 (dashed).");
   assert.equal(CodeMarks.note(code, {f: [2], b: [3], s: []}),

@@ -191,7 +191,7 @@ const said = {
   20: ["Player 1 is asked to choose one card by its position.", "플레이어 1에게 위치로 카드 한 장을 고르라고 묻습니다."],
   21: ["The positions player 1 may choose from; the game now waits for player 1 to type one.",
     "플레이어 1이 고를 수 있는 위치입니다. 게임은 이제 플레이어 1이 하나를"],
-  22: ["The game has read player 1's position and writes an empty line", "게임이 플레이어 1의 위치를 읽고 빈 줄을 씁니다."],
+  22: ["The game has read player 1's position and writes an empty line", "게임이 플레이어 1의 위치를 읽고 빈 줄을 출력합니다."],
   24: ["The positions player 2 may choose from; the game now waits for player 2 to type one.",
     "플레이어 2가 고를 수 있는 위치입니다. 게임은 이제 플레이어 2가 하나를"],
   25: ["2 words that player 2 typed were rejected", "플레이어 2가 입력한 단어 2개가 거부되었습니다."],
@@ -244,7 +244,7 @@ test("the console's lines: what was typed made visible, rejections counted, the 
     [{k: "typed", t: "a\u0000b\u001f\u007f\u00a0c"}, "a\u2400b\u241f\u2421\u237dc", null],
     [{k: "typed", t: "가 나 \t"}, "가 나 \u2409", null],
     [{k: "rejections", count: 3, t: "bad"}, "3 rejected: bad", "3개 거부됨: bad"],
-    [{k: "chose"}, "Player 1's choice is read; the game writes an empty line.", "플레이어 1의 선택을 읽었습니다. 게임은 빈 줄을 씁니다."],
+    [{k: "chose"}, "Player 1's choice is read; the game writes an empty line.", "플레이어 1의 선택을 읽었습니다. 게임은 빈 줄을 출력합니다."],
     [{k: "inputEnded", p: 2}, "Input ended before player 2 chose: exit status 1.", "플레이어 2가 고르기 전에 입력이 끝남: 종료 상태 1."],
     [{k: "prompt", t: "[player 1]"}, "[player 1]", null],
   ];

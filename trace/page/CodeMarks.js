@@ -61,11 +61,11 @@ const CodeMarks = (function () {
     const parts = [];
     if (chain.b.length) {
       parts.push(say(`The start of this line was written by ${linesOf(code, chain.b)} (underlined).`,
-        `이 줄의 앞부분은 ${linesOf(code, chain.b)}에서 썼습니다 (밑줄).`));
+        `이 줄의 앞부분을 출력한 문장: ${linesOf(code, chain.b)}(밑줄).`));
     }
     if (chain.s.length) {
       parts.push(say(`Ran since the line before, printing nothing: ${linesOf(code, chain.s)} (dashed).`,
-        `앞 줄 뒤로 아무것도 출력하지 않고 실행됨: ${linesOf(code, chain.s)} (점선).`));
+        `앞 줄 뒤로 아무것도 출력하지 않고 실행된 문장: ${linesOf(code, chain.s)}(점선).`));
     }
     return parts.join(" ");
   }

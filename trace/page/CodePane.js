@@ -122,7 +122,7 @@ const CodePane = (function () {
       showMarks([]);
       callStack.querySelectorAll("li").forEach((item) => { item.hidden = true; });
       note.textContent = say("No statement wrote a line here: the input ended.",
-        "여기서는 줄을 쓴 문장이 없습니다: 입력이 끝났습니다.");
+        "여기서는 줄을 출력한 문장이 없습니다: 입력이 끝났습니다.");
       return;
     }
     const chain = code.chains[shownStep.x];

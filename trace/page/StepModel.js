@@ -296,7 +296,7 @@ const StepModel = (function () {
           `플레이어 ${p}${subjectAfter(p)} 입력한 단어 ${step.count}개가 거부되었습니다. 그때마다 안내와 위치가 다시 출력되었습니다.`);
       case "chose":
         return say("The game has read player 1's position and writes an empty line; it never writes the position itself: the chosen card's number shows on the result line.",
-          "게임이 플레이어 1의 위치를 읽고 빈 줄을 씁니다. 위치 자체는 쓰지 않으며, 고른 카드의 숫자는 결과 줄에 나옵니다.");
+          "게임이 플레이어 1의 위치를 읽고 빈 줄을 출력합니다. 위치 자체는 출력하지 않으며, 고른 카드의 숫자는 결과 줄에 나옵니다.");
       case "result": {
         const [number1, number2] = step.r;
         const second = 3 - step.f;
@@ -321,7 +321,7 @@ const StepModel = (function () {
         return say(`${step.count} rejected: ${step.t}`, `${step.count}개 거부됨: ${step.t}`);
       case "chose":
         return say("Player 1's choice is read; the game writes an empty line.",
-          "플레이어 1의 선택을 읽었습니다. 게임은 빈 줄을 씁니다.");
+          "플레이어 1의 선택을 읽었습니다. 게임은 빈 줄을 출력합니다.");
       case "inputEnded":
         return say(`Input ended before player ${step.p} chose: exit status 1.`,
           `플레이어 ${step.p}${subjectAfter(step.p)} 고르기 전에 입력이 끝남: 종료 상태 1.`);
