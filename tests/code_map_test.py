@@ -116,7 +116,9 @@ def page_stacks(trace):
     steps, code = page_data(trace)
     stacks = {}
     for step in steps:
-        if "x" in step:
+        # The step where the input ended stands for a line on standard
+        # error, which the recording does not hold.
+        if "x" in step and "l" in step:
             frames = code["chains"][step["x"]]["f"]
             stacks[step["l"]] = [(code["files"][code["places"][place][1]][0], code["places"][place][2],
                                   function_name(code["places"][place][0])) for place in frames]

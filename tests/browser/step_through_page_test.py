@@ -717,19 +717,24 @@ class CodePaneTest(PageTestCase):
         self.by_id("code-toggle").click()
         self.assertFalse(self.code()["open"])
 
-    def test_where_the_input_ended_no_statement_is_named(self):
-        # Stepped to from the last line, whose frames and marks go.
+    def test_where_the_input_ended_its_line_on_standard_error_is_named(self):
+        # Stepped to from the last line, the positions, written by another
+        # statement of the same function.
         self.open("ended-before-2", "#line=end")
         self.press(LEFT)
-        code = self.code()
-        self.assertTrue(code["follows"])
-        self.assertEqual(self.functions(code), ["#0 showHandAndAskChoice", "#1 CCardGameWorld::cardGameRun",
-                                                "#2 main"])
+        positions = self.code()
+        self.assertTrue(positions["follows"])
+        self.assertEqual(self.functions(positions), ["#0 showHandAndAskChoice",
+                                                     "#1 CCardGameWorld::cardGameRun", "#2 main"])
         self.press(RIGHT)
         code = self.code()
-        self.assertEqual(code["frames"], [])
-        self.assertEqual(code["wrote"], [])
-        self.assertEqual(code["note"], "No statement wrote a line here: the input ended.")
+        self.assertEqual(self.functions(code), ["#0 showHandAndAskChoice",
+                                                "#1 CCardGameWorld::cardGameRun", "#2 main"])
+        self.assertNotEqual(code["wrote"], positions["wrote"])
+        self.assertEqual(len(code["wrote"]), 1)
+        self.assertIn("std::cerr << tr(seat.inputEnded)", code["wrote"][0][1])
+        self.assertTrue(code["note"].startswith(
+            "This statement wrote the game's line on standard error: the input ended. "), code["note"])
 
     def test_the_replay_moves_it_along(self):
         from selenium.webdriver.support.ui import Select, WebDriverWait

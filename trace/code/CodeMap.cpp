@@ -89,6 +89,7 @@ enum class P {
     kReadPositions,
     kResultBegin,
     kResultEnd,
+    kAskInputEnded,
     kCount,
     // Places of a player's own: player 1's, or player 2's (on the result
     // line, the player who attacks first).
@@ -319,6 +320,10 @@ const std::initializer_list<PlaceText> kPlaceTexts = {
      {kReadHead, "out << GameText::kPositions << std::endl;"}},
     {P::kResultBegin, kWorldFile, "writeResult", {"void writeResult(", "std::cout << firstLabel"}},
     {P::kResultEnd, kWorldFile, "writeResult", {"void writeResult(", "endLine();"}},
+    {P::kAskInputEnded,
+     kWorldFile,
+     "showHandAndAskChoice",
+     {kAskHead, "std::cerr << tr(seat.inputEnded)"}},
 };
 
 // The kinds of line as the code tells them apart; each has a chain for
@@ -357,6 +362,9 @@ enum class Line {
     kPositionsAgain,
     kChose,
     kResult,
+    // No line of the trace: the game's line on standard error where the
+    // input ended before a player chose.
+    kInputEnded,
     kCount,
 };
 
@@ -554,6 +562,12 @@ constexpr ChainText kChainTexts[] = {
      kNoLoop,
      {P::kResultBegin},
      {}},
+    {Line::kInputEnded,
+     {P::kAskInputEnded, P::kRunAskOf, P::kMainRun},
+     L::kNone,
+     kNoLoop,
+     {},
+     {P::kAskRead}},
 };
 
 // A place of a player's own, for player 1 or, when `second`, player 2.
@@ -700,6 +714,10 @@ CodeMap::CodeMap() : m_files(GameSource::files()) {
 int CodeMap::chainOf(const TraceStep& step, TraceStep::Kind before) const {
     const int variant = step.kind == Kind::kResult ? step.firstAttacker : step.player;
     return static_cast<int>(lineOf(step, before)) * 2 + (variant == 2 ? 1 : 0);
+}
+
+int CodeMap::inputEndedChain(int player) {
+    return static_cast<int>(Line::kInputEnded) * 2 + (player == 2 ? 1 : 0);
 }
 
 int CodeMap::loopCount(const TraceStep& step) {

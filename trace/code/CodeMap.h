@@ -43,6 +43,9 @@ public:
     // The chain of a step's line; `before` is the kind of the line before it,
     // which tells the empty lines apart.
     [[nodiscard]] int chainOf(const TraceStep& step, TraceStep::Kind before) const;
+    // The chain of the game's line on standard error where the input ended
+    // before `player` chose: a line of no trace.
+    [[nodiscard]] static int inputEndedChain(int player);
     // How far the chain's loop had come at this step, counted from 1.
     [[nodiscard]] static int loopCount(const TraceStep& step);
 

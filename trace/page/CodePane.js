@@ -117,21 +117,19 @@ const CodePane = (function () {
     if (!code || !shownStep) {
       return;
     }
-    if (!("x" in shownStep)) {
-      pane.dataset.chain = "";
-      showMarks([]);
-      callStack.querySelectorAll("li").forEach((item) => { item.hidden = true; });
-      note.textContent = say("No statement wrote a line here: the input ended.",
-        "여기서는 줄을 출력한 문장이 없습니다: 입력이 끝났습니다.");
-      return;
-    }
     const chain = code.chains[shownStep.x];
     pane.dataset.chain = String(shownStep.x);
     const depth = CodeMarks.frameShown(chain, selectedFrame);
     showFile(place(chain.f[depth]).file);
     const line = showMarks(CodeMarks.marks(code, chain, depth, shownFile));
     showCallStack(chain);
-    setText(note, CodeMarks.note(code, chain));
+    // Where the input ended the statement wrote no line of the trace but
+    // the game's line on standard error.
+    const ended = shownStep.k === "inputEnded"
+      ? say("This statement wrote the game's line on standard error: the input ended.",
+        "이 문장이 게임의 표준 오류 줄을 출력했습니다: 입력이 끝났습니다.") + " "
+      : "";
+    setText(note, ended + CodeMarks.note(code, chain));
     if (line && isOpen()) {
       StepThrough.keepInSightSoon(line);
     }

@@ -152,9 +152,12 @@ std::string StepList::json(const TraceSummary& summary) {
     closeRejections();
     std::string steps = m_steps;
     if (summary.endedBeforePlayer != 0) {
-        // It stands for no line of its own.
+        // It stands for no line of the trace; its code is the statement
+        // that wrote the game's line on standard error.
         steps += (steps.empty() ? "" : ",\n") + std::string("{\"k\":") + quoted("inputEnded") +
-                 field("p", std::to_string(summary.endedBeforePlayer)) + "}";
+                 field("p", std::to_string(summary.endedBeforePlayer)) +
+                 field("x", std::to_string(CodeMap::inputEndedChain(summary.endedBeforePlayer))) +
+                 "}";
     }
     return "[\n" + steps + "\n]";
 }
