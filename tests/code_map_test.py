@@ -27,7 +27,7 @@ PATIENCE = 600
 OUTPUT_LAYER = {"src/ConsoleOutput.cpp"}
 ENGLISH = dict(os.environ, LC_ALL="C.UTF-8", LANGUAGE="")
 POINTER = re.compile(rb"0x[0-9a-f]+")
-FRAME = re.compile(r"^    #(\d+) (\S+):(\d+) (.*?)(?:, \w[\w ]* \d+ of \d+)?$")
+FRAME = re.compile(r"^    #(\d+) (\S+):(\d+) (.*?)(?:, \w[\w ]* \d+ of \d+(?:, which begins the next row)?)?$")
 
 
 def without_trailing(name, opening, closing):

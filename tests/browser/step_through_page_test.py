@@ -681,7 +681,7 @@ class CodePaneTest(PageTestCase):
         self.assertEqual(self.functions(code), ["#0 writeCardRows", "#1 CPlayer::showCard",
                                                 "#2 showHandAndAskChoice", "#3 CCardGameWorld::cardGameRun",
                                                 "#4 main"])
-        self.assertEqual(code["frames"][0][1], "hand card 4 of 6")
+        self.assertEqual(code["frames"][0][1], "hand card 4 of 6, which begins the next row")
         self.assertEqual(len(code["begun"]), 1)
         self.assertIn("std::printf(", code["begun"][0][1])
         self.assert_places_name_their_lines(code)

@@ -48,6 +48,9 @@ test("only the frame that loops counts, in words for what it counts", () => {
     ["draw", 6, "draw 3 of 6", "뽑기 6번 중 3번째"],
     ["card", 25, "card 3 of 25", "카드 25장 중 3번째"],
     ["handCard", 6, "hand card 3 of 6", "손패 카드 6장 중 3번째"],
+    ["nextRowCard", 25, "card 3 of 25, which begins the next row", "카드 25장 중 3번째, 다음 줄을 시작하는 카드"],
+    ["nextRowHandCard", 6, "hand card 3 of 6, which begins the next row",
+     "손패 카드 6장 중 3번째, 다음 줄을 시작하는 카드"],
   ];
   for (const [kind, total, english, korean] of words) {
     const looping = {f: [0], lf: 0, lk: kind, lt: total};

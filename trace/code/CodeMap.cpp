@@ -457,7 +457,7 @@ constexpr ChainText kChainTexts[] = {
      {}},
     {Line::kListingRow,
      {P::kRowsNewline, P::kPrintRows, P::kPreparePrint, P::kRunPrepareOf, P::kMainRun},
-     L::kCard,
+     L::kNextRowCard,
      0,
      {P::kCellPrint},
      {}},
@@ -531,7 +531,7 @@ constexpr ChainText kChainTexts[] = {
      {}},
     {Line::kHandRow,
      {P::kRowsNewline, P::kShowRows, P::kAskShow, P::kRunAskOf, P::kMainRun},
-     L::kHandCard,
+     L::kNextRowHandCard,
      0,
      {P::kCellPrint},
      {}},
@@ -702,8 +702,10 @@ CodeMap::CodeMap() : m_files(GameSource::files()) {
             chain.loop = text.loop;
             chain.loopFrame = text.loopFrame;
             if (text.loop != Loop::kNone) {
-                chain.loopTotal =
-                    text.loop == Loop::kPush || text.loop == Loop::kCard ? kSetSize : kHandSize;
+                chain.loopTotal = text.loop == Loop::kPush || text.loop == Loop::kCard ||
+                                          text.loop == Loop::kNextRowCard
+                                      ? kSetSize
+                                      : kHandSize;
             }
             chain.begun = placesOf(text.begun, second);
             chain.silent = placesOf(text.silent, second);
@@ -743,6 +745,10 @@ const char* CodeMap::loopName(Loop loop) {
             return "card";
         case Loop::kHandCard:
             return "handCard";
+        case Loop::kNextRowCard:
+            return "nextRowCard";
+        case Loop::kNextRowHandCard:
+            return "nextRowHandCard";
         case Loop::kNone:
             break;
     }

@@ -19,8 +19,9 @@ public:
         int line = 0;
     };
     // What a loop in a chain counts: pushes of 25, draws of 6, cards of a set
-    // or of a hand.
-    enum class Loop { kNone, kPush, kDraw, kCard, kHandCard };
+    // or of a hand; for a row of cards, the card whose turn ends the row by
+    // beginning the next.
+    enum class Loop { kNone, kPush, kDraw, kCard, kHandCard, kNextRowCard, kNextRowHandCard };
     struct Chain {
         // Places, the statement that ends the line first, `main` last.
         std::vector<int> frames;

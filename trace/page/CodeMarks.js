@@ -16,6 +16,11 @@ const CodeMarks = (function () {
     draw: (n, of) => say(`draw ${n} of ${of}`, `뽑기 ${of}번 중 ${n}번째`),
     card: (n, of) => say(`card ${n} of ${of}`, `카드 ${of}장 중 ${n}번째`),
     handCard: (n, of) => say(`hand card ${n} of ${of}`, `손패 카드 ${of}장 중 ${n}번째`),
+    // A row of cards ends where the loop's turn for the next card begins it.
+    nextRowCard: (n, of) => say(`card ${n} of ${of}, which begins the next row`,
+      `카드 ${of}장 중 ${n}번째, 다음 줄을 시작하는 카드`),
+    nextRowHandCard: (n, of) => say(`hand card ${n} of ${of}, which begins the next row`,
+      `손패 카드 ${of}장 중 ${n}번째, 다음 줄을 시작하는 카드`),
   };
 
   // A statement: its function, file and line, and `file:line`.

@@ -18,6 +18,10 @@ std::string loopText(CodeMap::Loop loop, int count, int total) {
             return tr("card {1} of {2}", {n, of});
         case CodeMap::Loop::kHandCard:
             return tr("hand card {1} of {2}", {n, of});
+        case CodeMap::Loop::kNextRowCard:
+            return tr("card {1} of {2}, which begins the next row", {n, of});
+        case CodeMap::Loop::kNextRowHandCard:
+            return tr("hand card {1} of {2}, which begins the next row", {n, of});
         case CodeMap::Loop::kNone:
             break;
     }
