@@ -67,6 +67,30 @@ def run(command, folder, env=None):
                           timeout=PATIENCE, check=False)
 
 
+class ChildProcess:
+    """A child started by pty.fork, waited for as a Popen is."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.status = None
+
+    def poll(self):
+        if self.status is None:
+            finished, status = os.waitpid(self.pid, os.WNOHANG)
+            if finished:
+                self.status = os.waitstatus_to_exitcode(status)
+        return self.status
+
+    def wait(self, timeout):
+        deadline = time.monotonic() + timeout
+        while self.poll() is None:
+            if time.monotonic() > deadline:
+                os.kill(self.pid, 9)
+                raise AssertionError("the recorder did not end")
+            time.sleep(0.1)
+        return self.status
+
+
 class ChangedGameTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -249,6 +273,34 @@ class ChangedGameTest(unittest.TestCase):
         with open(path, encoding="utf-8") as file:
             self.assertEqual(len(json.load(file)["lines"]), 257)
 
+    def test_ctrl_c_at_the_terminal_ends_the_program_as_without_gdb(self):
+        self.build()
+        path = os.path.join(self.folder.name, "interrupted.json")
+        child, leader = pty.fork()
+        if child == 0:
+            # The terminal is this child's own, so that Ctrl-C reaches the
+            # program GDB runs in the terminal's foreground.
+            try:
+                os.chdir(self.folder.name)
+                os.execve(TRACE_TOOL, [TRACE_TOOL, "record", "-o", path, "--",
+                                       os.path.join(self.project, "build-changed", "cardgame"),
+                                       "--seed", "42"], ENGLISH)
+            finally:
+                os._exit(127)
+        try:
+            process = ChildProcess(child)
+            # Where the program stands when the key comes (still writing
+            # the prompt, or reading) is the machine's timing, not asked.
+            seen = self.read_until(leader, process, b"[1] [2] [3] [4] [5] [6]")
+            os.write(leader, b"\x03")
+            seen += self.read_until(leader, process, None)
+        finally:
+            os.close(leader)
+        self.assertEqual(process.wait(timeout=PATIENCE), 0, seen)
+        self.assertRegex(seen.decode(errors="replace"),
+                         r"recorded 248 lines in .*interrupted\.json; the program ended with SIGINT "
+                         r"\(Interrupt\) in \S+ at src/\w+\.cpp:\d+")
+
     @staticmethod
     def read_until(leader, process, wanted):
         """What the terminal showed until it shows `wanted`, or for None
@@ -270,6 +322,8 @@ class ChangedGameTest(unittest.TestCase):
                 seen += chunk
                 if wanted is not None and wanted in seen:
                     return seen
+        if wanted is None:
+            raise AssertionError(f"the recorder never ended: {seen!r}")
         raise AssertionError(f"the terminal never showed {wanted!r}: {seen!r}")
 
     def test_a_program_that_never_ends_is_stopped(self):

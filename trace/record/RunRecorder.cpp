@@ -173,6 +173,12 @@ int RunRecorder::record(const Request& request) {
     int input = -1;
     if (!request.input.empty()) {
         input = open(request.input.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat status {};
+        if (input >= 0 && fstat(input, &status) == 0 && S_ISDIR(status.st_mode)) {
+            close(input);
+            input = -1;
+            errno = EISDIR;
+        }
         if (input < 0) {
             say(tr("cannot open {1}: {2}", {named(request.input), std::strerror(errno)}));
             return kNotRecorded;

@@ -181,7 +181,12 @@ def play(run):
     one it handles."""
     stopped_at = []
     while True:
-        gdb.execute("continue", to_string=True)
+        try:
+            gdb.execute("continue", to_string=True)
+        except KeyboardInterrupt:
+            # An interrupt that reached GDB too, as one from a terminal that
+            # gives the program no group of its own: the run ends there.
+            return signal_ending("SIGINT", run.frames(), run.ran_since())
         if run.limit is not None:
             return {"kind": "limit", "limit": run.limit[0], "most": run.limit[1],
                     "frames": run.frames(), "ran": run.ran_since()}
@@ -200,6 +205,9 @@ def record():
     for setting in ("pagination off", "confirm off", "disable-randomization off",
                     "startup-with-shell on"):
         gdb.execute("set " + setting)
+    # A Ctrl-C at the terminal is the program's, as without GDB, which keeps
+    # it for itself otherwise.
+    gdb.execute("handle SIGINT stop pass", to_string=True)
     # GDB starts the program through /bin/sh; the program gets the user's
     # shell back, and none of the recorder's settings.
     shell = os.environ.get("CARDGAME_SHELL", "")
