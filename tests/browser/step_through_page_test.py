@@ -587,6 +587,10 @@ return {
   currentFrames: Array.from(byId("call-stack").querySelectorAll('button[aria-current="true"]'),
     (button) => Number(button.dataset.depth)),
   chosenInSight: !!box && box.top >= view.top - 1 && box.bottom <= view.bottom + 1,
+  // Whole lines of the file shown above and below the frame chosen, and
+  // how many the file has around it.
+  chosenContext: box ? [Math.floor((box.top - view.top + 1) / lineHeight), Math.floor((view.bottom - box.bottom + 1) / lineHeight),
+                        Number(chosen.dataset.line) - 1, fileLines.length - Number(chosen.dataset.line)] : null,
   follows: byId("code").dataset.chain === String(steps[Number(current.dataset.index)].x),
   sideways: document.documentElement.scrollWidth - innerWidth,
   misplaced,
@@ -716,6 +720,16 @@ class CodePaneTest(PageTestCase):
         self.assertEqual(code["sideways"], 0)
         self.by_id("code-toggle").click()
         self.assertFalse(self.code()["open"])
+
+    def test_the_statement_shown_has_two_lines_of_its_code_above_and_below(self):
+        self.open("played", "#line=1")
+        for _ in range(len(self.model("played").steps)):
+            code = self.code()
+            above, below, before, after = code["chosenContext"]
+            with self.subTest(line=self.state()["line"]):
+                self.assertGreaterEqual(above, min(2, before))
+                self.assertGreaterEqual(below, min(2, after))
+            self.press(RIGHT)
 
     def test_where_the_input_ended_its_line_on_standard_error_is_named(self):
         # Stepped to from the last line, the positions, written by another

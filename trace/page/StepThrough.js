@@ -211,8 +211,13 @@ const StepThrough = (function () {
     }
     const box = element.getBoundingClientRect();
     const frame = pane.getBoundingClientRect();
-    const top = frame.top + pane.clientTop;
-    const bottom = top + pane.clientHeight;
+    // A statement of the code is read with two lines of it above and below,
+    // where the view holds them.
+    const context = pane.matches(".code-view")
+      ? Math.min(2 * box.height, (pane.clientHeight - box.height) / 2)
+      : 0;
+    const top = frame.top + pane.clientTop + context;
+    const bottom = frame.top + pane.clientTop + pane.clientHeight - context;
     if (box.top < top) {
       pane.scrollBy({top: -(top - box.top + margin), behavior});
     } else if (box.bottom > bottom) {
