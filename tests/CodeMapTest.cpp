@@ -197,10 +197,10 @@ const LoopCase kLoopCases[] = {
     {"HandSlot", stepOf(Kind::kHandSlotMade, 1, 4), Kind::kHandSlotMade, CodeMap::Loop::kHandCard,
      4, 6},
     {"ListingRowEndsAtTheNextRowsCard", stepOf(Kind::kListingRow, 1, 22), Kind::kListingRow,
-     CodeMap::Loop::kCard, 25, 25},
+     CodeMap::Loop::kNextRowCard, 25, 25},
     {"RowsBeginAtTheFirstCard", stepOf(Kind::kBlank, 1), Kind::kListingHeading,
      CodeMap::Loop::kCard, 1, 25},
-    {"HandRow", stepOf(Kind::kHandRow, 1, 1), Kind::kBlank, CodeMap::Loop::kHandCard, 4, 6},
+    {"HandRow", stepOf(Kind::kHandRow, 1, 1), Kind::kBlank, CodeMap::Loop::kNextRowHandCard, 4, 6},
     {"NoLoopOnTheResult", resultWith(1), Kind::kChose, CodeMap::Loop::kNone, 0, 0},
 };
 
