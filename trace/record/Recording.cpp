@@ -15,10 +15,15 @@ struct NotARecording {
     std::string what;
 };
 
+// A part of the recording named `name` that is missing or malformed.
+NotARecording malformed(const char* name) {
+    return {tr("its \"{1}\" is missing or not as a recording has it", {name})};
+}
+
 const Json& member(const Json& object, const char* name, Json::Type type) {
     const Json* found = object.member(name);
     if (found == nullptr || found->type() != type) {
-        throw NotARecording{tr("its \"{1}\" is missing or not as a recording has it", {name})};
+        throw malformed(name);
     }
     return *found;
 }
@@ -42,7 +47,7 @@ std::vector<Item> triples(const Json& object, const char* name, Read read) {
     std::vector<Item> items;
     for (const Json& triple : member(object, name, Json::Type::kArray).items()) {
         if (triple.type() != Json::Type::kArray || triple.items().size() != 3) {
-            throw NotARecording{tr("its \"{1}\" is missing or not as a recording has it", {name})};
+            throw malformed(name);
         }
         items.push_back(read(triple.items()));
     }
@@ -52,8 +57,7 @@ std::vector<Item> triples(const Json& object, const char* name, Read read) {
 std::vector<Recording::Place> placesOf(const Json& object) {
     return triples<Recording::Place>(object, "frames", [](const std::vector<Json>& triple) {
         if (triple[0].type() != Json::Type::kString || triple[1].type() != Json::Type::kString) {
-            throw NotARecording{
-                tr("its \"{1}\" is missing or not as a recording has it", {"frames"})};
+            throw malformed("frames");
         }
         return Recording::Place{triple[0].text(), triple[1].text(), whole(triple[2])};
     });
@@ -62,7 +66,7 @@ std::vector<Recording::Place> placesOf(const Json& object) {
 std::vector<Recording::Ran> ranOf(const Json& object) {
     return triples<Recording::Ran>(object, "ran", [](const std::vector<Json>& triple) {
         if (triple[0].type() != Json::Type::kString) {
-            throw NotARecording{tr("its \"{1}\" is missing or not as a recording has it", {"ran"})};
+            throw malformed("ran");
         }
         return Recording::Ran{triple[0].text(), whole(triple[1]), whole(triple[2])};
     });
@@ -78,13 +82,12 @@ std::string fromHex(const std::string& hex) {
         const int high = digit(hex[i]);
         const int low = digit(hex[i + 1]);
         if (high < 0 || low < 0) {
-            throw NotARecording{
-                tr("its \"{1}\" is missing or not as a recording has it", {"output"})};
+            throw malformed("output");
         }
         bytes += static_cast<char>(high * 16 + low);
     }
     if (hex.size() % 2 != 0) {
-        throw NotARecording{tr("its \"{1}\" is missing or not as a recording has it", {"output"})};
+        throw malformed("output");
     }
     return bytes;
 }
@@ -104,11 +107,11 @@ Recording::End endOf(const Json& end) {
         ending.limit = text(end, "limit");
         ending.most = whole(member(end, "most", Json::Type::kNumber));
         if (ending.limit != "lines" && ending.limit != "statements") {
-            throw NotARecording{tr("its \"{1}\" is missing or not as a recording has it", {"end"})};
+            throw malformed("end");
         }
         ending.frames = placesOf(end);
     } else {
-        throw NotARecording{tr("its \"{1}\" is missing or not as a recording has it", {"end"})};
+        throw malformed("end");
     }
     ending.ran = ranOf(end);
     return ending;
@@ -164,16 +167,14 @@ std::optional<Recording> Recording::read(std::istream& in, std::string& problem)
         recording.m_output = fromHex(text(*json, "output"));
         for (const Json& line : member(*json, "lines", Json::Type::kArray).items()) {
             if (line.type() != Json::Type::kObject) {
-                throw NotARecording{
-                    tr("its \"{1}\" is missing or not as a recording has it", {"lines"})};
+                throw malformed("lines");
             }
             recording.m_lines.push_back({placesOf(line), ranOf(line)});
         }
         recording.m_end = endOf(member(*json, "end", Json::Type::kObject));
         for (const Json& file : member(*json, "files", Json::Type::kArray).items()) {
             if (file.type() != Json::Type::kObject) {
-                throw NotARecording{
-                    tr("its \"{1}\" is missing or not as a recording has it", {"files"})};
+                throw malformed("files");
             }
             recording.m_files.push_back({text(file, "name"), text(file, "text")});
         }

@@ -96,8 +96,8 @@ class Run:
 
 
 class StatementStop(gdb.Breakpoint):
-    def __init__(self, run, spec):
-        super().__init__(spec, internal=True)
+    def __init__(self, run, location):
+        super().__init__(location, internal=True)
         self.run = run
 
     def stop(self):
