@@ -31,6 +31,8 @@ const JsonCase kJsonCases[] = {
     {"BadEscape", R"("\x41")", "not JSON from byte 3 on"},
     {"NotUtf8", "\"\xff\"", "not JSON from byte 1 on"},
     {"BareWord", "nul", "not JSON from byte 1 on"},
+    {"AsDeepAsAllowed", std::string(Json::kDeepest + 1, '[') + std::string(Json::kDeepest + 1, ']'),
+     ""},
     {"TooDeep", std::string(Json::kDeepest + 2, '[') + std::string(Json::kDeepest + 2, ']'),
      "not JSON from byte 66 on"},
 };

@@ -266,7 +266,7 @@ const Unreadable kUnreadable[] = {
      "not text: the line holds a NUL byte"},
     {"LineTooLong", "Memory Leak? 0\n" + std::string(5000, 'x') + "\n", 2,
      "not text: the line is longer than 4096 bytes"},
-    {"EndlessOutput", std::string(2 * RunLines::kMostLines + 2, '\n'), 0,
+    {"OneLineTooMany", std::string(RunLines::kMostLines + 1, '\n'), 0,
      "more than 200000 lines, far more than a run of the game writes"},
 };
 
@@ -284,6 +284,14 @@ INSTANTIATE_TEST_SUITE_P(, RunLinesUnreadableTest, testing::ValuesIn(kUnreadable
 
 // A program cut off may leave its last line unended, and an editor may have
 // mixed the line ends: every line is read all the same.
+TEST(RunLinesTest, ReadsAsManyLinesAsAllowed) {
+    std::istringstream in(std::string(RunLines::kMostLines, '\n'));
+    RunLines::Problem problem;
+    const std::optional<RunLines> run = RunLines::read(in, problem);
+    ASSERT_TRUE(run.has_value()) << problem.message;
+    EXPECT_EQ(run->count(), RunLines::kMostLines);
+}
+
 TEST(RunLinesTest, ReadsAnyLineEnds) {
     std::istringstream in("one\r\ntwo\nthree");
     RunLines::Problem problem;
