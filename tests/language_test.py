@@ -235,8 +235,8 @@ class Languages(unittest.TestCase):
                 if language != "C":
                     self.assertIn(", 쌓기 25번 중 7번째\n", text)
                     self.assertIn(", 뽑기 6번 중 3번째\n", text)
-                    self.assertIn("\n    그 앞에 아무것도 출력하지 않고 실행됨: src/CDeck.cpp:", text)
-                    self.assertIn("\n    줄의 앞부분을 출력함: src/CPlayer.cpp:", text)
+                    self.assertIn("\n    앞 줄 뒤로 아무것도 출력하지 않고 실행된 문장: src/CDeck.cpp:", text)
+                    self.assertIn("\n    이 줄의 앞부분을 출력한 문장: src/CPlayer.cpp:", text)
                 # The code's own names and places are the same in every language.
                 self.assertEqual(frames.findall(text), frames.findall(shown["C"]))
 
