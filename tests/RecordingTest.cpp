@@ -6,9 +6,12 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "CaseName.h"
+#include "CodeJson.h"
 #include "Json.h"
+#include "RecordedCode.h"
 #include "RecordingText.h"
 
 namespace {
@@ -138,6 +141,65 @@ TEST(RecordingTextTest, EachLineWithItsCallsAndWhatRanBeforeIt) {
               "the program ended with SIGSEGV (Segmentation fault) in main at src/Main.cpp:131\n"
               "    #0 src/Main.cpp:131 main\n"
               "    ran before it, printing nothing: src/Main.cpp:131 (2 times)\n");
+}
+
+// The code beside a recorded run's page is the recording's own: its files,
+// each line's calls and what ran before it, each statement named once.
+class RecordedCodeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string problem;
+        // The second line's innermost frame is in a file the recording
+        // does not hold; the program wrote to standard error before it
+        // ended.
+        m_recording = read(recordingWith(R"({"kind":"exited","status":1,"ran":[],)"
+                                         R"("errorFrames":[["main","src/Main.cpp",140]]})"),
+                           problem);
+        ASSERT_TRUE(m_recording.has_value()) << problem;
+    }
+
+    std::string placeOf(const RecordedCode& code, int index) {
+        const CodeMap::Place& place = code.places()[static_cast<std::size_t>(index)];
+        return place.function + "@" + std::string(code.files()[place.file].name) + ":" +
+               std::to_string(place.line);
+    }
+
+    std::vector<std::string> framesOf(const RecordedCode& code, int chain) {
+        std::vector<std::string> frames;
+        for (const int place : code.chains()[static_cast<std::size_t>(chain)].frames) {
+            frames.push_back(placeOf(code, place));
+        }
+        return frames;
+    }
+
+    std::optional<Recording> m_recording;
+};
+
+TEST_F(RecordedCodeTest, EachLineInOrderThenNone) {
+    RecordedCode code(*m_recording);
+    const TraceStep step;
+    const int first = code.next(step).chain;
+    const int second = code.next(step).chain;
+    EXPECT_EQ(framesOf(code, first), std::vector<std::string>{"main@src/Main.cpp:127"});
+    ASSERT_EQ(code.chains()[static_cast<std::size_t>(first)].ran.size(), 1U);
+    const CodeMap::Ran ran = code.chains()[static_cast<std::size_t>(first)].ran[0];
+    EXPECT_EQ(placeOf(code, ran.place), "@src/Main.cpp:125");
+    EXPECT_EQ(ran.count, 1);
+    EXPECT_EQ(framesOf(code, second), std::vector<std::string>{"main@src/Main.cpp:130"});
+    // A line the recording tells nothing of names no statement.
+    const int past = code.next(step).chain;
+    EXPECT_TRUE(code.chains()[static_cast<std::size_t>(past)].frames.empty());
+    EXPECT_TRUE(code.chains()[static_cast<std::size_t>(past)].ran.empty());
+    EXPECT_EQ(framesOf(code, code.inputEndedChain(2)),
+              std::vector<std::string>{"main@src/Main.cpp:140"});
+}
+
+TEST_F(RecordedCodeTest, ItsFilesAndCountsAreThePages) {
+    const RecordedCode code(*m_recording);
+    const std::string json = CodeJson::of(code.files(), code.places(), code.chains());
+    EXPECT_NE(json.find(R"(["src/Main.cpp","int main() {}\u000a"])"), std::string::npos) << json;
+    EXPECT_EQ(json.find("CCard.cpp"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("r":[[)"), std::string::npos) << json;
 }
 
 struct NotARecording {

@@ -11,6 +11,7 @@ Usage: changed_game_test.py CARDGAME_TRACE SOURCE_ROOT [TEST...]
 import json
 import os
 import pty
+import re
 import select
 import shutil
 import subprocess
@@ -234,6 +235,25 @@ class ChangedGameTest(unittest.TestCase):
         ran = {(file, line): count for file, line, count in lines[128]["ran"]}
         self.assertIn(1, ran.values())
         self.assertTrue(any(file == "src/CPlayer.cpp" for file, _ in ran))
+
+    def test_the_page_of_a_recorded_change_shows_the_changed_code(self):
+        path, old, new = CHANGES["a fair shuffle"][:3]
+        with self.changed(path, old, new):
+            recorded, recording_path, _ = self.record("shuffled.json")
+        self.assertEqual(recorded.returncode, 0, recorded.stderr)
+        page = run([TRACE_TOOL, "html", recording_path], self.folder.name)
+        self.assertEqual(page.returncode, 0, page.stderr)
+        code = json.loads(re.search(rb'<script type="application/json" id="code-data">(.*?)</script>',
+                                    page.stdout, re.S)[1])
+        files = dict(code["files"])
+        self.assertNotIn("partner = 1;", files["src/CPlayer.cpp"])
+        steps = json.loads(re.search(rb'<script type="application/json" id="trace-data">(.*?)</script>',
+                                     page.stdout, re.S)[1])
+        # The shuffle's listing is written by the changed program's own calls.
+        listing = next(step for step in steps if step["k"] == "listingRow")
+        functions = [code["places"][frame][0] for frame in code["chains"][listing["x"]]["f"]]
+        self.assertIn("CPlayer::cardPrint", functions)
+        self.assertEqual(functions[-1], "main")
 
     def test_lines_written_at_once_are_each_recorded(self):
         # A line of the student's own ends in "\n" without a flush, so that it

@@ -39,8 +39,10 @@
 
 #include "AnnotatedText.h"
 #include "CheckReport.h"
+#include "CodeJson.h"
 #include "CodeText.h"
 #include "DescriptorOutput.h"
+#include "RecordedCode.h"
 #include "Recording.h"
 #include "RecordingText.h"
 #include "RunComparison.h"
@@ -128,11 +130,13 @@ int report(const TraceVerdict& verdict, const std::string& source, DescriptorOut
     return kUnusable;
 }
 
-int run(const TraceCommandLine& commandLine, std::istream& in, const std::string& source);
+int run(const TraceCommandLine& commandLine, std::istream& in, const std::string& source,
+        LineCode* recordedCode = nullptr, const std::string& recordedCodeJson = "");
 
 // text of a recording: the program's own lines, and with --code its own
-// calls and statements; dot of one: the graph of the run it holds, which
-// must keep the game's rules as any trace's.
+// calls and statements; dot of one: the graph of the run it holds, and
+// html of one the page of it beside the program's own code, both of a run
+// that must keep the game's rules as any trace's.
 int runRecording(const TraceCommandLine& commandLine, std::istream& in, const std::string& source) {
     std::string problem;
     const std::optional<Recording> recording = Recording::read(in, problem);
@@ -140,18 +144,25 @@ int runRecording(const TraceCommandLine& commandLine, std::istream& in, const st
         std::cerr << "cardgame-trace: " << shownName(source) << ": " << problem << '\n';
         return kUnusable;
     }
-    if (commandLine.command() != "text") {
-        std::istringstream output(recording->output());
+    if (commandLine.command() == "text") {
+        DescriptorOutput output(STDOUT_FILENO);
+        RecordingText::write(*recording, commandLine.wantsCode(), output.stream());
+        return report(TraceVerdict{}, source, output);
+    }
+    std::istringstream output(recording->output());
+    if (commandLine.command() != "html") {
         return run(commandLine, output, source);
     }
-    DescriptorOutput output(STDOUT_FILENO);
-    RecordingText::write(*recording, commandLine.wantsCode(), output.stream());
-    return report(TraceVerdict{}, source, output);
+    RecordedCode code(*recording);
+    return run(commandLine, output, source, &code,
+               CodeJson::of(code.files(), code.places(), code.chains()));
 }
 
-int run(const TraceCommandLine& commandLine, std::istream& in, const std::string& source) {
+int run(const TraceCommandLine& commandLine, std::istream& in, const std::string& source,
+        LineCode* recordedCode, const std::string& recordedCodeJson) {
     const std::string& command = commandLine.command();
-    if ((command == "text" || command == "dot") && in.peek() != std::char_traits<char>::eof() &&
+    if (recordedCode == nullptr && command != "check" &&
+        in.peek() != std::char_traits<char>::eof() &&
         Recording::beginsOne(static_cast<char>(in.peek()))) {
         return runRecording(commandLine, in, source);
     }
@@ -176,7 +187,8 @@ int run(const TraceCommandLine& commandLine, std::istream& in, const std::string
     }
     if (command == "html") {
         AnnotatedText text(checker, out);
-        StepPage page(text);
+        StepPage page = recordedCode != nullptr ? StepPage(text, *recordedCode, recordedCodeJson)
+                                                : StepPage(text);
         checker.observeLines([&page](const std::string& line, const TraceStep& step) {
             page.add(line, step);
             return true;

@@ -7,15 +7,22 @@ Usage: step_through_page_test.py GAME TRACE_TOOL [TEST_NAME ...]
 Skipped, with the marker CTest looks for, when Chromium, its driver or
 Selenium is missing; in CI (CI=true) that is a failure instead.
 """
+import json
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
-from browser_session import NARROW, PATIENCE, WATCH_SHOWN_LINES, WIDE, BrowserTestCase, main
+from browser_session import (MARKER, NARROW, PATIENCE, WATCH_SHOWN_LINES, WIDE, BrowserTestCase,
+                             main)
 from trace_model import TraceModel
 
 GAME, TRACE_TOOL = sys.argv[1:3] if len(sys.argv) >= 3 else ("", "")
+# The game built unoptimised with debug information, for runs recorded
+# under GDB.
+UNOPTIMISED_GAME = os.environ.get("CARDGAME_UNOPTIMISED", "")
 # WebDriver's codes for the keys a learner presses.
 TAB, HOME, END, LEFT, RIGHT = "\ue004", "\ue011", "\ue010", "\ue012", "\ue014"
 UP, DOWN, PAGE_UP, PAGE_DOWN = "\ue013", "\ue015", "\ue00e", "\ue00f"
@@ -102,6 +109,19 @@ class PageTestCase(BrowserTestCase):
         if step.first is None:
             return f"{last} of {last}, then the input ended"
         return f"{step.first} of {last}"
+
+    def code(self):
+        """What the pane shows once the frame that scrolls it is drawn."""
+        # A fault in reading is reported at once rather than left to the
+        # script's patience.
+        code = self.driver.execute_async_script(
+            "const done = arguments[0];"
+            "requestAnimationFrame(() => requestAnimationFrame(() => {"
+            "  try { done((() => {" + READ_CODE + "})()); } catch (error) { done({error: String(error)}); }"
+            "}));")
+        self.assertNotIn("error", code, code.get("error"))
+        self.assertEqual(code["misplaced"], [], "marks named, and drawn at, these lines")
+        return code
 
     def assert_shows(self, name, index, shown, where):
         """Everything the page shows at step `index` of run `name`."""
@@ -604,19 +624,6 @@ class CodePaneTest(PageTestCase):
     as a learner steps to a push, a draw's copies, a hand row and the
     result, in English and Korean, on a desktop and a phone."""
 
-    def code(self):
-        """What the pane shows once the frame that scrolls it is drawn."""
-        # A fault in reading is reported at once rather than left to the
-        # script's patience.
-        code = self.driver.execute_async_script(
-            "const done = arguments[0];"
-            "requestAnimationFrame(() => requestAnimationFrame(() => {"
-            "  try { done((() => {" + READ_CODE + "})()); } catch (error) { done({error: String(error)}); }"
-            "}));")
-        self.assertNotIn("error", code, code.get("error"))
-        self.assertEqual(code["misplaced"], [], "marks named, and drawn at, these lines")
-        return code
-
     def line_of(self, kind, player, nth):
         steps = [step for step in self.model("played").steps if step.kind == kind and step.player == player]
         return steps[nth].first
@@ -847,6 +854,91 @@ class ReplayTest(PageTestCase):
         self.driver.execute_async_script("setTimeout(arguments[0], 300)")
         self.assertEqual(self.driver.execute_script("return window.shownLines"), expected)
 
+
+class RecordedRunTest(PageTestCase):
+    """A run recorded under GDB, made into a page: beside each line the code
+    of the program that ran, as the recording holds it, with the calls GDB
+    saw and every statement that ran since the line before, counted."""
+
+    @classmethod
+    def setUpClass(cls):
+        if shutil.which("gdb") is None or not UNOPTIMISED_GAME:
+            raise unittest.SkipTest(MARKER + " gdb (Debian's gdb), which records a run")
+        super().setUpClass()
+        cls.changes = {}
+
+    def page(self, name):
+        """The page of run `name` as recorded, its files changed by
+        `self.changes`: {file: (old text, new text)}."""
+        if name not in self.pages:
+            arguments, words, ended = RUNS[name]
+            folder = tempfile.mkdtemp(dir=self.folder)
+            choices, recording = os.path.join(folder, "choices"), os.path.join(folder, "run.json")
+            with open(choices, "w", encoding="ascii") as out:
+                out.write(words)
+            # LeakSanitizer, in a sanitized build, cannot work under a debugger.
+            recorded = subprocess.run(
+                [TRACE_TOOL, "record", "-o", recording, "--input", choices, "--", UNOPTIMISED_GAME]
+                + arguments, capture_output=True, stdin=subprocess.DEVNULL, timeout=PATIENCE,
+                env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"), check=False)
+            self.assertEqual(recorded.returncode, 0, recorded.stderr)
+            with open(recording, encoding="utf-8") as saved:
+                run = json.load(saved)
+            for file in run["files"]:
+                old, new = self.changes.get(file["name"], ("", ""))
+                file["text"] = file["text"].replace(old, new) if old else file["text"]
+            with open(recording, "w", encoding="utf-8") as saved:
+                json.dump(run, saved)
+            page = os.path.join(folder, name + ".html")
+            with open(page, "wb") as out:
+                subprocess.run([TRACE_TOOL, "html", recording], stdout=out, check=True,
+                               timeout=PATIENCE)
+            self.pages[name] = page
+            self.traces[name] = recorded.stdout.decode("cp949").split("\n")[:-1]
+            self.models[name] = TraceModel(self.traces[name], ended)
+        return self.pages[name]
+
+    def open_step(self, name, kind, player, nth):
+        steps = [step for step in self.model(name).steps if step.kind == kind and step.player == player]
+        self.open(name, f"#line={self.line_label(steps[nth])}")
+        return self.code()
+
+    def test_each_line_shows_the_calls_gdb_saw_and_what_ran_before_it(self):
+        code = self.open_step("played", "push", 1, 6)
+        functions = [frame[0] for frame in code["frames"]]
+        self.assertIn("#1 CDeck<CCard*>::push", functions)
+        self.assertIn("#2 CPlayer::pushCardStack", functions)
+        self.assertRegex(functions[-1], r"^#\d+ main$")
+        self.assertEqual(code["frames"][0][2], f"{code['file']}:{code['wrote'][0][0]}")
+        self.assertRegex(code["note"], r"^Ran since the line before \(dashed\): src/.*\(\d+ times\).*\.$")
+        self.assertTrue(code["chosenInSight"])
+        self.assertTrue(code["follows"])
+        # The push itself, opened from the call stack: the statements that
+        # linked the card ran since the line before.
+        self.driver.find_elements("css selector", "#call-stack button")[1].click()
+        push = self.code()
+        self.assertEqual(push["file"], "src/CDeck.cpp")
+        self.assertEqual([text for _, text in push["chosen"]], ["endLine();"])
+        for statement in ("card->nodeNext = oldTop;", "m_top = card;"):
+            self.assertIn(statement, [text for _, text in push["silent"]])
+        self.press(RIGHT)
+        self.assertTrue(self.code()["follows"])
+
+    def test_the_code_shown_is_the_recording_s_own(self):
+        self.changes["src/CDeck.cpp"] = ("    m_top = card;\n", "    m_top = card;  // as recorded\n")
+        code = self.open_step("rejected", "push", 2, 0)
+        self.driver.find_elements("css selector", "#call-stack button")[1].click()
+        self.assertIn("m_top = card;  // as recorded", [text for _, text in self.code()["silent"]])
+
+    def test_where_the_input_ended_the_write_to_standard_error_is_named(self):
+        self.open("ended-before-2", "#line=end")
+        code = self.code()
+        self.assertEqual([frame[0] for frame in code["frames"]],
+                         ["#0 (anonymous namespace)::showHandAndAskChoice",
+                          "#1 CCardGameWorld::cardGameRun", "#2 main"])
+        self.assertIn("std::cerr << tr(seat.inputEnded)", code["wrote"][0][1])
+        self.assertTrue(code["note"].startswith(
+            "This statement wrote the game's line on standard error: the input ended. "), code["note"])
 
 if __name__ == "__main__":
     main(lambda: unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2))

@@ -72,3 +72,21 @@ test("the note names the lines that began the line and those that ran unprinted,
     "The start of this line was written by src/Main.cpp:38 (underlined).");
   assert.equal(CodeMarks.note(code, {f: [2], b: [], s: []}), "");
 });
+
+// A recorded run's chain: every statement that ran since the line before,
+// with how often, and no frames where none of the program's own files was
+// running as the line left it.
+test("a recorded line marks and counts all that ran, and shows a file even without frames", () => {
+  const recorded = {f: [2, 0], b: [], s: [], r: [[4, 25], [6, 1], [5, 2]]};
+  assert.deepEqual(CodeMarks.marks(code, recorded, 0, 1),
+    [[27, "silent"], [28, "silent"], [30, "wrote"], [30, "chosen-frame"]]);
+  assert.equal(CodeMarks.note(code, recorded),
+    "Ran since the line before (dashed): src/CDeck.cpp:27 (25 times), 28; src/Main.cpp:36 (2 times).");
+  assert.equal(inLanguage("ko", () => CodeMarks.note(code, recorded)),
+    "앞 줄 뒤로 실행된 문장(점선): src/CDeck.cpp:27(25번), 28; src/Main.cpp:36(2번).");
+  const frameless = {f: [], b: [], s: [], r: [[4, 1], [5, 1]]};
+  assert.equal(CodeMarks.frameShown(frameless, 0), -1);
+  assert.equal(CodeMarks.fileShown(code, frameless, -1), 0, "the file of the statement that ran last");
+  assert.deepEqual(CodeMarks.marks(code, frameless, -1, 0), [[36, "silent"]]);
+  assert.match(CodeMarks.note(code, frameless), /^No statement of the program's own files was running/);
+});

@@ -22,6 +22,11 @@ public:
     // or of a hand; for a row of cards, the card whose turn ends the row by
     // beginning the next.
     enum class Loop { kNone, kPush, kDraw, kCard, kHandCard, kNextRowCard, kNextRowHandCard };
+    // A statement of a recorded run and how often it ran.
+    struct Ran {
+        int place = 0;
+        int count = 0;
+    };
     struct Chain {
         // Places, the statement that ends the line first, `main` last.
         std::vector<int> frames;
@@ -33,6 +38,9 @@ public:
         std::vector<int> begun;
         // Statements that ran since the line before and printed nothing.
         std::vector<int> silent;
+        // A recorded run tells, in place of those two, every statement that
+        // ran since the line before, and how often.
+        std::vector<Ran> ran;
     };
 
     static const CodeMap& game();

@@ -11,3 +11,7 @@ CodeTrail::Written CodeTrail::next(const TraceStep& step) {
     m_before = step.kind;
     return written;
 }
+
+int CodeTrail::inputEndedChain(int player) const {
+    return CodeMap::inputEndedChain(player);
+}

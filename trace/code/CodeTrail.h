@@ -1,21 +1,17 @@
 #pragma once
 
 #include "CodeMap.h"
+#include "LineCode.h"
 #include "TraceStep.h"
 
 // Follows a trace's steps in order through the code map: the chain of each
 // line, which for an empty line depends on the line before it.
-class CodeTrail {
+class CodeTrail : public LineCode {
 public:
-    struct Written {
-        int chain = 0;
-        // How far the chain's loop had come; 0 where it has none.
-        int loopCount = 0;
-    };
-
     explicit CodeTrail(const CodeMap& map = CodeMap::game());
 
-    Written next(const TraceStep& step);
+    Written next(const TraceStep& step) override;
+    [[nodiscard]] int inputEndedChain(int player) const override;
 
 private:
     const CodeMap& m_map;

@@ -7,7 +7,11 @@
 // `f` the frames, the statement that wrote the line first and `main`
 // last; `b` those that wrote the line's start; `s` those that ran since
 // the line before, printing nothing; `lf`, `lk` and `lt` the frame that
-// loops, what it counts and how many times.
+// loops, what it counts and how many times. A recorded run's chain has
+// `r` in place of `b` and `s`: each statement that ran since the line
+// before, printing or not, with how often, [place, count]; and where no
+// statement of the program's own files was running as it wrote the line,
+// no frames.
 const CodeMarks = (function () {
   const say = (english, korean) => pageLanguage.say(english, korean);
 
@@ -30,17 +34,30 @@ const CodeMarks = (function () {
   }
 
   // The depth of the frame shown: the one chosen, or the outermost of a
-  // chain shorter than that.
+  // chain shorter than that; -1 where it has none.
   function frameShown(chain, chosen) {
     return Math.min(chosen, chain.f.length - 1);
+  }
+
+  const ranPlaces = (chain) => (chain.r || []).map(([index]) => index);
+
+  // The file to show: the frame's, or where a chain has no frames, that of
+  // the statement that ran last.
+  function fileShown(code, chain, depth) {
+    if (depth >= 0) {
+      return place(code, chain.f[depth]).file;
+    }
+    const ran = ranPlaces(chain);
+    return ran.length ? place(code, ran[ran.length - 1]).file : 0;
   }
 
   // The marks over `file`, each [line, how], in the order they are laid
   // over each other: what ran unprinted, what began the line, the calls,
   // the statement that wrote it, and last the frame shown.
   function marks(code, chain, depth, file) {
-    return [[chain.s, "silent"], [chain.b, "begun"], [chain.f.slice(1), "calling"],
-            [chain.f.slice(0, 1), "wrote"], [[chain.f[depth]], "chosen-frame"]]
+    return [[chain.s.concat(ranPlaces(chain)), "silent"], [chain.b, "begun"],
+            [chain.f.slice(1), "calling"], [chain.f.slice(0, 1), "wrote"],
+            [depth >= 0 ? [chain.f[depth]] : [], "chosen-frame"]]
       .flatMap(([places, how]) => places.map((index) => place(code, index))
         .filter((at) => at.file === file).map((at) => [at.line, how]));
   }
@@ -53,11 +70,16 @@ const CodeMarks = (function () {
 
   // "CDeck.cpp:46, 47; CCard.cpp:12": the lines of each file, in the
   // chain's order.
-  function linesOf(code, places) {
+  // With `counts`, each line that ran more than once says how often:
+  // "CDeck.cpp:13 (25 times), 14".
+  function linesOf(code, places, counts = []) {
     const byFile = new Map();
-    places.map((index) => place(code, index)).forEach((at) => {
-      const name = code.files[at.file][0];
-      byFile.set(name, (byFile.get(name) || []).concat(at.line));
+    places.forEach((index, at) => {
+      const {file, line} = place(code, index);
+      const name = code.files[file][0];
+      const shown = counts[at] > 1 ? say(`${line} (${counts[at]} times)`, `${line}(${counts[at]}번)`)
+        : String(line);
+      byFile.set(name, (byFile.get(name) || []).concat(shown));
     });
     return Array.from(byFile, ([name, lines]) => `${name}:${lines.join(", ")}`).join("; ");
   }
@@ -72,8 +94,17 @@ const CodeMarks = (function () {
       parts.push(say(`Ran since the line before, printing nothing: ${linesOf(code, chain.s)} (dashed).`,
         `앞 줄 뒤로 아무것도 출력하지 않고 실행된 문장: ${linesOf(code, chain.s)}(점선).`));
     }
+    if (chain.r && chain.r.length) {
+      const ran = linesOf(code, ranPlaces(chain), chain.r.map(([, count]) => count));
+      // The counts' brackets come first, so the note's own come before them.
+      parts.push(say(`Ran since the line before (dashed): ${ran}.`, `앞 줄 뒤로 실행된 문장(점선): ${ran}.`));
+    }
+    if (!chain.f.length) {
+      parts.unshift(say("No statement of the program's own files was running when this line left it.",
+        "이 줄이 출력될 때 실행 중이던 프로그램 자체 파일의 문장은 없습니다."));
+    }
     return parts.join(" ");
   }
 
-  return {place, frameShown, marks, loopText, note};
+  return {place, frameShown, fileShown, marks, loopText, note};
 }());

@@ -120,7 +120,10 @@ const CodePane = (function () {
     const chain = code.chains[shownStep.x];
     pane.dataset.chain = String(shownStep.x);
     const depth = CodeMarks.frameShown(chain, selectedFrame);
-    showFile(place(chain.f[depth]).file);
+    if (!code.files.length) {
+      return;
+    }
+    showFile(CodeMarks.fileShown(code, chain, depth));
     const line = showMarks(CodeMarks.marks(code, chain, depth, shownFile));
     showCallStack(chain);
     // Where the input ended the statement wrote no line of the trace but

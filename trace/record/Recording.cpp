@@ -54,10 +54,10 @@ std::vector<Item> triples(const Json& object, const char* name, Read read) {
     return items;
 }
 
-std::vector<Recording::Place> placesOf(const Json& object) {
-    return triples<Recording::Place>(object, "frames", [](const std::vector<Json>& triple) {
+std::vector<Recording::Place> placesOf(const Json& object, const char* name = "frames") {
+    return triples<Recording::Place>(object, name, [name](const std::vector<Json>& triple) {
         if (triple[0].type() != Json::Type::kString || triple[1].type() != Json::Type::kString) {
-            throw malformed("frames");
+            throw malformed(name);
         }
         return Recording::Place{triple[0].text(), triple[1].text(), whole(triple[2])};
     });
@@ -114,6 +114,10 @@ Recording::End endOf(const Json& end) {
         throw malformed("end");
     }
     ending.ran = ranOf(end);
+    // Recordings made before it was kept have none.
+    if (end.member("errorFrames") != nullptr) {
+        ending.errorFrames = placesOf(end, "errorFrames");
+    }
     return ending;
 }
 

@@ -45,6 +45,8 @@ public:
         // Where the program stopped, and what ran since its last line.
         std::vector<Place> frames;
         std::vector<Ran> ran;
+        // The calls of its last write to standard error, if it made one.
+        std::vector<Place> errorFrames;
     };
     struct File {
         std::string name;

@@ -12,7 +12,8 @@ main):
   end     how the run ended: "exited" with its status, "signal" with the
           signal, its description and the stack where it stopped, or
           "limit" where a limit stopped a program that would not end (the
-          most "lines" written or "statements" run);
+          most "lines" written or "statements" run); with "errorFrames",
+          the call stack of its last write to standard error, if any;
   files   the program's own source files, each by its name under the
           folder above the one holding `main`, with its text.
 
@@ -30,6 +31,7 @@ import signal
 import gdb  # pylint: disable=import-error
 
 STANDARD_OUTPUT = 1
+STANDARD_ERROR = 2
 # Where write()'s descriptor, buffer and length arrive, by architecture.
 ARGUMENT_REGISTERS = {"i386:x86-64": ("$rdi", "$rsi", "$rdx"), "aarch64": ("$x0", "$x1", "$x2"),
                       "i386": None}
@@ -52,6 +54,7 @@ class Run:
         self.ran = {}
         self.statements = 0
         self.limit = None
+        self.error_frames = []
 
     def frames(self):
         found = []
@@ -122,6 +125,8 @@ class WriteStop(gdb.Breakpoint):
         if registers is None:
             raise gdb.GdbError("this recorder reads write() on x86-64 and AArch64 only")
         descriptor, buffer, length = (int(gdb.parse_and_eval(r)) for r in registers)
+        if descriptor == STANDARD_ERROR:
+            self.run.error_frames = self.run.frames()
         if descriptor != STANDARD_OUTPUT or length <= 0:
             return False
         return self.run.wrote(bytes(gdb.selected_inferior().read_memory(buffer, length)))
@@ -153,7 +158,10 @@ def stop_on_every_statement(run):
         if symtab is None:
             continue
         for line in sorted(symtab.linetable().source_lines()):
+            # A line the table names but an optimised build left no code
+            # at: GDB would say so on the user's terminal and set nothing.
             try:
+                gdb.decode_line(f"{path}:{line}")
                 StatementStop(run, f"{path}:{line}")
             except gdb.error:
                 pass
@@ -234,6 +242,7 @@ def record():
     stop_on_every_statement(run)
     WriteStop(run)
     end = play(run)
+    end["errorFrames"] = run.error_frames
     if gdb.selected_inferior().pid != 0:
         gdb.execute("kill", to_string=True)
     if run.output and not run.output.endswith(b"\n"):

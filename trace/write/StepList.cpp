@@ -59,7 +59,7 @@ std::string field(const char* name, const std::string& jsonValue) {
 }
 
 // The chain of calls that wrote the line, and how far its loop had come.
-std::string codeFields(const CodeTrail::Written& written) {
+std::string codeFields(const LineCode::Written& written) {
     std::string fields = field("x", std::to_string(written.chain));
     if (written.loopCount != 0) {
         fields += field("xn", std::to_string(written.loopCount));
@@ -86,11 +86,13 @@ std::string StepList::quoted(const std::string& text) {
     return result + "\"";
 }
 
-StepList::StepList(const AnnotatedText& text) : m_text(text) {}
+StepList::StepList(const AnnotatedText& text) : m_text(text), m_code(m_gameTrail) {}
+
+StepList::StepList(const AnnotatedText& text, LineCode& code) : m_text(text), m_code(code) {}
 
 void StepList::add(const std::string& line, const TraceStep& step) {
     ++m_lineNumber;
-    const CodeTrail::Written written = m_trail.next(step);
+    const LineCode::Written written = m_code.next(step);
     const bool answersARejection = step.kind == Kind::kPositions && step.index > 0;
     if (step.kind == Kind::kRejection || answersARejection) {
         if (m_rejectingPlayer != step.player) {
@@ -156,7 +158,7 @@ std::string StepList::json(const TraceSummary& summary) {
         // that wrote the game's line on standard error.
         steps += (steps.empty() ? "" : ",\n") + std::string("{\"k\":") + quoted("inputEnded") +
                  field("p", std::to_string(summary.endedBeforePlayer)) +
-                 field("x", std::to_string(CodeMap::inputEndedChain(summary.endedBeforePlayer))) +
+                 field("x", std::to_string(m_code.inputEndedChain(summary.endedBeforePlayer))) +
                  "}";
     }
     return "[\n" + steps + "\n]";

@@ -5,6 +5,7 @@
 
 #include "AnnotatedText.h"
 #include "CodeTrail.h"
+#include "LineCode.h"
 #include "TraceStep.h"
 
 // The steps of a checked trace as the step-through view reads them: a JSON
@@ -12,10 +13,15 @@
 // and what it did. A run of rejected words is one step, so the list stays
 // small however many there were. A run whose input ended before a player
 // chose ends with a step of its own that says so. Each step names the chain
-// of calls in the game's code that wrote its line.
+// of calls that wrote its line: in the game's code as shipped, or in the
+// code that `code` tells of, which outlives the list.
 class StepList {
 public:
     explicit StepList(const AnnotatedText& text);
+    StepList(const AnnotatedText& text, LineCode& code);
+    StepList(const StepList&) = delete;
+    StepList& operator=(const StepList&) = delete;
+    ~StepList() = default;
 
     void add(const std::string& line, const TraceStep& step);
     // The steps so far; closes an open run of rejections.
@@ -29,7 +35,8 @@ private:
     void closeRejections();
 
     const AnnotatedText& m_text;
-    CodeTrail m_trail;
+    CodeTrail m_gameTrail;
+    LineCode& m_code;
     std::string m_steps;
     std::int64_t m_lineNumber = 0;
     // The open run of rejections: its player, first line, lines and count.
@@ -37,7 +44,7 @@ private:
     std::int64_t m_rejectionsFrom = 0;
     std::int64_t m_rejectionLines = 0;
     int m_rejections = 0;
-    CodeTrail::Written m_rejectionWritten;
+    LineCode::Written m_rejectionWritten;
     std::string m_rejectionText;
     std::string m_positionsText;
 };

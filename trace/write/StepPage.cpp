@@ -1,6 +1,7 @@
 #include "StepPage.h"
 
 #include <string_view>
+#include <utility>
 
 #include "CodeJson.h"
 #include "StepPageText.h"
@@ -39,7 +40,11 @@ std::string escapedForHtml(const std::string& text) {
 
 }  // namespace
 
-StepPage::StepPage(const AnnotatedText& text) : m_steps(text) {}
+StepPage::StepPage(const AnnotatedText& text)
+    : m_steps(text), m_codeJson(CodeJson::of(CodeMap::game())) {}
+
+StepPage::StepPage(const AnnotatedText& text, LineCode& code, std::string codeJson)
+    : m_steps(text, code), m_codeJson(std::move(codeJson)) {}
 
 void StepPage::add(const std::string& line, const TraceStep& step) {
     m_steps.add(line, step);
@@ -56,6 +61,6 @@ void StepPage::write(std::ostream& out, const TraceSummary& summary, const std::
     }
     const std::string_view after = StepPageText::kAfterData;
     const std::size_t code = after.find(kCodeMark);
-    out << before.substr(copied) << m_steps.json(summary) << after.substr(0, code)
-        << CodeJson::of(CodeMap::game()) << after.substr(code + kCodeMark.size());
+    out << before.substr(copied) << m_steps.json(summary) << after.substr(0, code) << m_codeJson
+        << after.substr(code + kCodeMark.size());
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AnnotatedText.h"
+#include "LineCode.h"
 #include "StepList.h"
 #include "TraceStep.h"
 
@@ -12,9 +13,13 @@
 // the dialogue as each line left them, drawn by the page's script from the
 // steps the checker's walk reported. Meant as the checker's line observer;
 // the page is written only once the whole trace has been checked.
+// The code beside it is the game's as shipped, or the code a recorded run
+// was built from, given with where each of its lines was written.
 class StepPage {
 public:
     explicit StepPage(const AnnotatedText& text);
+    // `codeJson` as CodeJson writes it, `code` telling each line's chain in it.
+    StepPage(const AnnotatedText& text, LineCode& code, std::string codeJson);
 
     void add(const std::string& line, const TraceStep& step);
     // `source` names the file the trace was read from, in the page's title
@@ -23,4 +28,5 @@ public:
 
 private:
     StepList m_steps;
+    std::string m_codeJson;
 };
