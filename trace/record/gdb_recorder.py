@@ -80,16 +80,18 @@ class Run:
     def wrote(self, written):
         """The program wrote `written` to its standard output: returns
         whether to stop the program."""
-        self.output += written
         ended = written.count(b"\n")
+        # Stopped at the write() that would pass the limit, before it runs:
+        # the recording holds what reached the program's output.
+        if len(self.lines) + ended > MOST_LINES:
+            self.limit = ("lines", MOST_LINES)
+            return True
+        self.output += written
         if ended == 0:
             return False
         stack = self.frames()
         for _ in range(ended):
             self.lines.append({"frames": stack, "ran": self.ran_since()})
-        if len(self.lines) > MOST_LINES:
-            self.limit = ("lines", MOST_LINES)
-            return True
         return False
 
     def ran_since(self):
