@@ -648,6 +648,9 @@ protected:
         EXPECT_EQ(actual, prefix + broken.message + (prefix.empty() ? "" : "\n"));
     }
 
+    [[nodiscard]] bool breaksARule() const {
+        return GetParam().status == TraceVerdict::Status::kInconsistent;
+    }
     [[nodiscard]] int toolStatus() const {
         return GetParam().status == TraceVerdict::Status::kInconsistent ? 1 : 2;
     }
@@ -671,21 +674,35 @@ TEST_P(TraceRuleTest, Checker) {
     expectMessage(verdict.message, "");
 }
 
-// check, dot and html write nothing to standard output for a broken trace.
+// check and dot write nothing to standard output for a broken trace; html
+// shows a run that breaks a rule whole, saying where, and nothing that is
+// no trace at all.
 TEST_P(TraceRuleTest, Tools) {
     for (const char* command : {"check", "dot", "html"}) {
         SCOPED_TRACE(command);
         const ProgramRun run = runTraceTool({command}, corrupted);
         EXPECT_EQ(run.exitStatus, toolStatus());
-        EXPECT_EQ(run.out, "");
+        if (std::string(command) == "html" && breaksARule()) {
+            EXPECT_EQ(run.out.rfind("<!DOCTYPE html>", 0), 0U);
+            EXPECT_NE(run.out.find(R"("dl":)" + std::to_string(broken.line) + R"(,"d":")"),
+                      std::string::npos);
+        } else {
+            EXPECT_EQ(run.out, "");
+        }
         expectMessage(run.err, toolPrefix());
     }
 }
 
+// text writes the trace as far as its lines can be read as lines: past a
+// broken rule, as the program wrote them.
 TEST_P(TraceRuleTest, Text) {
     const ProgramRun run = runTraceTool({"text"}, corrupted);
     EXPECT_EQ(run.exitStatus, toolStatus());
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), static_cast<long>(broken.line) - 1);
+    const bool unreadableLineEnd = broken.message.rfind("the line ends in", 0) == 0;
+    const long readable = breaksARule() && !unreadableLineEnd
+                              ? std::count(corrupted.begin(), corrupted.end(), '\n')
+                              : static_cast<long>(broken.line) - 1;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), readable);
     expectMessage(run.err, toolPrefix());
 }
 

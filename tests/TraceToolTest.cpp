@@ -471,6 +471,38 @@ TEST_F(TraceToolTest, HtmlPageStaysSmall) {
     EXPECT_NE(rejected.out.find("\"count\":100000"), std::string::npos);
 }
 
+// A changed game's run that breaks the rules is still shown whole: past the
+// line where it departs, each line as the program wrote it, the page saying
+// where and how; the status and the message still say that it departs.
+TEST_F(TraceToolTest, ARunThatDepartsIsShownWhole) {
+    std::string departing = *trace;
+    std::size_t afterFirstPush = 0;
+    for (int line = 0; line < 128; ++line) {
+        afterFirstPush = departing.find('\n', afterFirstPush) + 1;
+    }
+    departing.insert(afterFirstPush, "DEBUG pushed 5\n");
+    const std::string broken = "line 129: expected push line [2]";
+
+    const ProgramRun text = runTool({"text"}, departing);
+    EXPECT_EQ(text.exitStatus, 1);
+    EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), 258);
+    EXPECT_NE(text.out.find("\nDEBUG pushed 5\n[2]:card->nodeNext : 0x"), std::string::npos);
+    EXPECT_NE(text.err.find(broken), std::string::npos) << text.err;
+
+    const ProgramRun page = runTool({"html"}, departing);
+    EXPECT_EQ(page.exitStatus, 1);
+    EXPECT_NE(page.err.find(broken), std::string::npos) << page.err;
+    EXPECT_NE(page.out.find(R"({"l":129,"k":"unchecked","t":"DEBUG pushed 5","p":0,"dl":129,)"
+                            R"("d":"expected push line [2])"),
+              std::string::npos);
+    std::size_t unchecked = 0;
+    for (std::size_t at = page.out.find(R"("k":"unchecked")"); at != std::string::npos;
+         at = page.out.find(R"("k":"unchecked")", at + 1)) {
+        ++unchecked;
+    }
+    EXPECT_EQ(unchecked, 130U);
+}
+
 // A game given only rejected words writes them without end; once its output
 // is lost, `text` must stop reading rather than go on to an end that never
 // comes.

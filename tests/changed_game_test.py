@@ -213,6 +213,18 @@ class ChangedGameTest(unittest.TestCase):
                          r"\nthe program ended with SIGSEGV \(Segmentation fault\) in "
                          r"CDeck<CCard\*>::pop at src/CDeck\.cpp:\d+\n    #0 src/CDeck\.cpp:\d+ "
                          r"CDeck<CCard\*>::pop\n")
+        # Its page: the run to the crash, the lines from where it departs
+        # as the program wrote them, and last where the program stopped.
+        page = run([TRACE_TOOL, "html", recording_path], self.folder.name)
+        self.assertEqual(page.returncode, 1, page.stderr)
+        code, steps = self.page_data(page.stdout)
+        self.assertEqual(next(step for step in steps if "d" in step)["l"], 157)
+        self.assertEqual(steps[-2]["l"], 184)
+        self.assertEqual(steps[-1]["k"], "stopped")
+        self.assertRegex(steps[-1]["t"], r"^the program ended with SIGSEGV \(Segmentation fault\) in "
+                                         r"CDeck<CCard\*>::pop at src/CDeck\.cpp:\d+$")
+        stopped_in = code["chains"][steps[-1]["x"]]["f"][0]
+        self.assertEqual(code["places"][stopped_in][0], "CDeck<CCard*>::pop")
         compared = self.compare(recording_path)
         self.assertEqual(compared.returncode, 1)
         self.assertRegex(compared.stdout.decode().splitlines()[-1],
@@ -243,12 +255,8 @@ class ChangedGameTest(unittest.TestCase):
         self.assertEqual(recorded.returncode, 0, recorded.stderr)
         page = run([TRACE_TOOL, "html", recording_path], self.folder.name)
         self.assertEqual(page.returncode, 0, page.stderr)
-        code = json.loads(re.search(rb'<script type="application/json" id="code-data">(.*?)</script>',
-                                    page.stdout, re.S)[1])
-        files = dict(code["files"])
-        self.assertNotIn("partner = 1;", files["src/CPlayer.cpp"])
-        steps = json.loads(re.search(rb'<script type="application/json" id="trace-data">(.*?)</script>',
-                                     page.stdout, re.S)[1])
+        code, steps = self.page_data(page.stdout)
+        self.assertNotIn("partner = 1;", dict(code["files"])["src/CPlayer.cpp"])
         # The shuffle's listing is written by the changed program's own calls.
         listing = next(step for step in steps if step["k"] == "listingRow")
         functions = [code["places"][frame][0] for frame in code["chains"][listing["x"]]["f"]]
@@ -266,6 +274,16 @@ class ChangedGameTest(unittest.TestCase):
         self.assertEqual(len(recording["lines"]), 307)
         self.assertIn('line 129: a line the original never writes, "DEBUG pushed 5" (50 such lines)',
                       self.compare(recording_path).stdout.decode().splitlines())
+        # Its page shows the run whole, the line of its own beside the
+        # changed program's code that wrote it.
+        page = run([TRACE_TOOL, "html", recording_path], self.folder.name)
+        self.assertEqual(page.returncode, 1, page.stderr)
+        code, steps = self.page_data(page.stdout)
+        debug = next(step for step in steps if step["l"] == 129)
+        self.assertEqual((debug["k"], debug["t"], debug["dl"]), ("unchecked", "DEBUG pushed 5", 129))
+        functions = [code["places"][frame][0] for frame in code["chains"][debug["x"]]["f"]]
+        self.assertIn("CDeck<CCard*>::push", functions)
+        self.assertIn('std::cout << "DEBUG pushed "', dict(code["files"])["src/CDeck.cpp"])
 
     def test_a_run_played_at_a_terminal_is_recorded(self):
         self.build()
@@ -366,6 +384,14 @@ class ChangedGameTest(unittest.TestCase):
                          b"cmake --workflow --preset changed\n")
         self.assertEqual(os.listdir(self.folder.name).count("true.json"), 0)
         self.assertEqual([name for name in os.listdir(self.folder.name) if "true.json" in name], [])
+
+    @staticmethod
+    def page_data(page):
+        """The code and the steps a step-through page holds."""
+        def data(name):
+            return json.loads(re.search(rb'<script type="application/json" id="' + name
+                                        + rb'">(.*?)</script>', page, re.S)[1])
+        return data(b"code-data"), data(b"trace-data")
 
     def compare_files(self, path, output):
         other = os.path.join(self.folder.name, "output.txt")

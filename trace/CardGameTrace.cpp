@@ -130,8 +130,16 @@ int report(const TraceVerdict& verdict, const std::string& source, DescriptorOut
     return kUnusable;
 }
 
+// A recorded run's code for its page, and how the program stopped where it
+// did not exit by itself.
+struct RecordedPage {
+    RecordedCode code;
+    std::string codeJson;
+    std::string stopped;
+};
+
 int run(const TraceCommandLine& commandLine, std::istream& in, const std::string& source,
-        LineCode* recordedCode = nullptr, const std::string& recordedCodeJson = "");
+        RecordedPage* recorded = nullptr);
 
 // text of a recording: the program's own lines, and with --code its own
 // calls and statements; dot of one: the graph of the run it holds, and
@@ -153,16 +161,18 @@ int runRecording(const TraceCommandLine& commandLine, std::istream& in, const st
     if (commandLine.command() != "html") {
         return run(commandLine, output, source);
     }
-    RecordedCode code(*recording);
-    return run(commandLine, output, source, &code,
-               CodeJson::of(code.files(), code.places(), code.chains()));
+    RecordedPage page{RecordedCode(*recording), "", ""};
+    page.codeJson = CodeJson::of(page.code.files(), page.code.places(), page.code.chains());
+    if (recording->end().kind != Recording::End::Kind::kExited) {
+        page.stopped = recording->ending();
+    }
+    return run(commandLine, output, source, &page);
 }
 
 int run(const TraceCommandLine& commandLine, std::istream& in, const std::string& source,
-        LineCode* recordedCode, const std::string& recordedCodeJson) {
+        RecordedPage* recorded) {
     const std::string& command = commandLine.command();
-    if (recordedCode == nullptr && command != "check" &&
-        in.peek() != std::char_traits<char>::eof() &&
+    if (recorded == nullptr && command != "check" && in.peek() != std::char_traits<char>::eof() &&
         Recording::beginsOne(static_cast<char>(in.peek()))) {
         return runRecording(commandLine, in, source);
     }
@@ -183,19 +193,31 @@ int run(const TraceCommandLine& commandLine, std::istream& in, const std::string
                 }
                 return output.error() == 0;
             });
+        checker.observeUncheckedLines([&text, &output](const std::string& line) {
+            text.write(line);
+            return output.error() == 0;
+        });
         return report(checker.check(in), source, output);
     }
     if (command == "html") {
         AnnotatedText text(checker, out);
-        StepPage page = recordedCode != nullptr ? StepPage(text, *recordedCode, recordedCodeJson)
-                                                : StepPage(text);
+        StepPage page = recorded != nullptr ? StepPage(text, recorded->code, recorded->codeJson)
+                                            : StepPage(text);
         checker.observeLines([&page](const std::string& line, const TraceStep& step) {
             page.add(line, step);
             return true;
         });
+        checker.observeUncheckedLines([&page](const std::string& line) {
+            page.addUnchecked(line);
+            return true;
+        });
         const TraceVerdict verdict = checker.check(in);
-        if (verdict.status == TraceVerdict::Status::kConsistent) {
-            page.write(out, verdict.summary, source == kStandardInput ? "" : source);
+        if (recorded != nullptr && !recorded->stopped.empty()) {
+            page.stoppedAt(recorded->stopped, {recorded->code.endChain(), 0});
+        }
+        if (verdict.status == TraceVerdict::Status::kConsistent ||
+            verdict.status == TraceVerdict::Status::kInconsistent) {
+            page.write(out, verdict, source == kStandardInput ? "" : source);
         }
         return report(verdict, source, output);
     }

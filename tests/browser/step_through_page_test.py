@@ -855,6 +855,61 @@ class ReplayTest(PageTestCase):
         self.assertEqual(self.driver.execute_script("return window.shownLines"), expected)
 
 
+
+class DepartingRunTest(PageTestCase):
+    """A run that breaks the game's rules, as a changed game's does, shown
+    whole: the page says where and how it departs and goes there, the lines
+    from there on are the program's own, and the drawing stays as the last
+    line the rules explain left it."""
+
+    def page(self, name):
+        if name != "departing":
+            return super().page(name)
+        if name not in self.pages:
+            lines = self.run_game(*RUNS["played"][:2]).split(b"\n")
+            # A line of the student's own after the first push's.
+            lines.insert(128, b"DEBUG pushed 5")
+            self.pages[name] = os.path.join(self.folder, name + ".html")
+            with open(self.pages[name], "wb") as out:
+                made = subprocess.run([TRACE_TOOL, "html"], input=b"\n".join(lines), stdout=out,
+                                      stderr=subprocess.PIPE, timeout=PATIENCE, check=False)
+            self.assertEqual(made.returncode, 1, made.stderr)
+        return self.pages[name]
+
+    def test_the_page_says_where_the_run_departs_and_goes_there(self):
+        self.open("departing", "#line=128")
+        checked = self.state()
+        departure = self.by_id("departure")
+        self.assertTrue(departure.is_displayed())
+        self.assertRegex(departure.text, r'^This run departs from the game\'s rules at line 129: expected '
+                                         r'push line \[2\], .*found "DEBUG pushed 5"\.')
+        self.by_id("go-to-departure").click()
+        departed = self.state()
+        self.assertEqual(departed["line"], "129")
+        self.assertTrue(departed["description"].startswith("Here the run departs from the game's rules: "))
+        self.assertEqual(departed["players"], checked["players"])
+        self.assertEqual(self.code()["note"].split(".")[0], "The game's code as shipped never writes this line")
+        last = self.state("End")
+        self.assertEqual(last["line"], "258")
+        self.assertEqual(last["players"], checked["players"])
+        self.assertEqual(last["marks"], [])
+        self.assertEqual(last["description"], "A line the program wrote after its run departed from the "
+                                              "game's rules at line 129; the drawing does not change.")
+        # The departure is a stage of its own.
+        self.open("departing", "#line=128")
+        self.by_id("next-stage").click()
+        self.assertEqual(self.state()["line"], "129")
+
+    def test_korean_says_it_in_korean(self):
+        self.open("departing", "#line=1&lang=ko")
+        self.assertTrue(self.by_id("departure").text.startswith(
+            "이 실행은 129번째 줄에서 게임의 규칙을 벗어납니다: "))
+        self.assertEqual(self.by_id("go-to-departure").text, "그 줄로 가기")
+
+    def test_a_run_that_keeps_the_rules_says_nothing_of_it(self):
+        self.open("played", "#line=1")
+        self.assertFalse(self.by_id("departure").is_displayed())
+
 class RecordedRunTest(PageTestCase):
     """A run recorded under GDB, made into a page: beside each line the code
     of the program that ran, as the recording holds it, with the calls GDB
@@ -871,7 +926,10 @@ class RecordedRunTest(PageTestCase):
         """The page of run `name` as recorded, its files changed by
         `self.changes`: {file: (old text, new text)}."""
         if name not in self.pages:
-            arguments, words, ended = RUNS[name]
+            # "stopped" is the played run, stopped as one that would not end.
+            stopped = name == "stopped"
+            arguments, words, ended = RUNS["played" if stopped else name]
+            limit = {"CARDGAME_RECORDING_LINES": "140"} if stopped else {}
             folder = tempfile.mkdtemp(dir=self.folder)
             choices, recording = os.path.join(folder, "choices"), os.path.join(folder, "run.json")
             with open(choices, "w", encoding="ascii") as out:
@@ -880,8 +938,8 @@ class RecordedRunTest(PageTestCase):
             recorded = subprocess.run(
                 [TRACE_TOOL, "record", "-o", recording, "--input", choices, "--", UNOPTIMISED_GAME]
                 + arguments, capture_output=True, stdin=subprocess.DEVNULL, timeout=PATIENCE,
-                env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"), check=False)
-            self.assertEqual(recorded.returncode, 0, recorded.stderr)
+                env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0", **limit), check=False)
+            self.assertEqual(recorded.returncode, 1 if stopped else 0, recorded.stderr)
             with open(recording, encoding="utf-8") as saved:
                 run = json.load(saved)
             for file in run["files"]:
@@ -891,11 +949,13 @@ class RecordedRunTest(PageTestCase):
                 json.dump(run, saved)
             page = os.path.join(folder, name + ".html")
             with open(page, "wb") as out:
-                subprocess.run([TRACE_TOOL, "html", recording], stdout=out, check=True,
-                               timeout=PATIENCE)
+                made = subprocess.run([TRACE_TOOL, "html", recording], stdout=out,
+                                      stderr=subprocess.PIPE, timeout=PATIENCE, check=False)
+            self.assertEqual(made.returncode, 1 if stopped else 0, made.stderr)
             self.pages[name] = page
             self.traces[name] = recorded.stdout.decode("cp949").split("\n")[:-1]
-            self.models[name] = TraceModel(self.traces[name], ended)
+            if not stopped:
+                self.models[name] = TraceModel(self.traces[name], ended)
         return self.pages[name]
 
     def open_step(self, name, kind, player, nth):
@@ -929,6 +989,19 @@ class RecordedRunTest(PageTestCase):
         code = self.open_step("rejected", "push", 2, 0)
         self.driver.find_elements("css selector", "#call-stack button")[1].click()
         self.assertIn("m_top = card;  // as recorded", [text for _, text in self.code()["silent"]])
+
+    def test_a_program_stopped_ends_where_it_stopped(self):
+        self.open("stopped", "#line=end")
+        shown = self.state()
+        self.assertEqual(shown["line"], "end")
+        self.assertEqual(shown["position"], "140 of 140, then the program stopped")
+        self.assertRegex(shown["description"],
+                         r"^The program was stopped after 140 lines in .* at src/\S+:\d+: it would not end\.$")
+        self.assertTrue(self.by_id("departure").text.startswith(
+            "This run departs from the game's rules at line 141: the trace ends early: "))
+        code = self.code()
+        self.assertTrue(code["note"].startswith("The program stopped at this statement. "), code["note"])
+        self.assertRegex(code["frames"][-1][0], r"^#\d+ main$")
 
     def test_where_the_input_ended_the_write_to_standard_error_is_named(self):
         self.open("ended-before-2", "#line=end")

@@ -11,6 +11,8 @@ public:
     explicit CodeTrail(const CodeMap& map = CodeMap::game());
 
     Written next(const TraceStep& step) override;
+    // None: the game's code as shipped never writes such a line.
+    std::optional<Written> nextUnchecked() override { return std::nullopt; }
     [[nodiscard]] int inputEndedChain(int player) const override;
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "TraceStep.h"
 
 // Where in the code each line of a run was written, lines taken in order:
@@ -19,6 +21,9 @@ public:
     virtual ~LineCode() = default;
 
     virtual Written next(const TraceStep& step) = 0;
+    // The next line, past one that broke the game's rules: where the code
+    // tells it, as no map of the game's own can.
+    virtual std::optional<Written> nextUnchecked() = 0;
     // The chain of the game's line on standard error where the input ended
     // before `player` chose: a line of no trace.
     [[nodiscard]] virtual int inputEndedChain(int player) const = 0;

@@ -112,9 +112,25 @@ const CodePane = (function () {
     });
   }
 
+  // A line the game's code as shipped never writes: no statement is
+  // marked and none named.
+  function showUnmapped() {
+    pane.dataset.chain = "";
+    showMarks([]);
+    Array.from(callStack.children).forEach((item) => {
+      item.hidden = true;
+    });
+    setText(note, say("The game's code as shipped never writes this line. A recording of the changed program (cardgame-trace record) shows its own code here.",
+      "배포된 게임의 코드는 이 줄을 출력하지 않습니다. 바꾼 프로그램의 기록(cardgame-trace record)이 있으면 여기에 그 프로그램 자신의 코드가 나옵니다."));
+  }
+
   // The code for the step shown, the frame chosen scrolled into sight.
   function show() {
     if (!code || !shownStep) {
+      return;
+    }
+    if (shownStep.x === undefined) {
+      showUnmapped();
       return;
     }
     const chain = code.chains[shownStep.x];
@@ -128,10 +144,12 @@ const CodePane = (function () {
     showCallStack(chain);
     // Where the input ended the statement wrote no line of the trace but
     // the game's line on standard error.
-    const ended = shownStep.k === "inputEnded"
-      ? say("This statement wrote the game's line on standard error: the input ended.",
-        "이 문장이 게임의 표준 오류 줄을 출력했습니다: 입력이 끝났습니다.") + " "
-      : "";
+    const endings = {
+      inputEnded: () => say("This statement wrote the game's line on standard error: the input ended.",
+        "이 문장이 게임의 표준 오류 줄을 출력했습니다: 입력이 끝났습니다."),
+      stopped: () => say("The program stopped at this statement.", "프로그램이 이 문장에서 멈췄습니다."),
+    };
+    const ended = endings[shownStep.k] ? endings[shownStep.k]() + " " : "";
     setText(note, ended + CodeMarks.note(code, chain));
     if (line && isOpen()) {
       StepThrough.keepInSightSoon(line);

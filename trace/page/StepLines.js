@@ -2,14 +2,15 @@
 
 // The trace's lines as the steps hold them: a step stands for line l, or
 // lines l to l + n - 1 when it gathers a run of rejections; the step for an
-// input that ended stands for no line. The address names a line, or "end".
+// input that ended, or for a recorded program that stopped, stands for no
+// line. The address names a line, or "end".
 const StepLines = (function () {
   function lastLineOf(step) {
     return step.l + (step.n || 1) - 1;
   }
 
   function isEnd(step) {
-    return step.k === "inputEnded";
+    return step.k === "inputEnded" || step.k === "stopped";
   }
 
   // The last line printed by the first `count` steps, 0 before any.

@@ -152,6 +152,7 @@ const StepModel = (function () {
       case "rejections":
       case "chose":
       case "inputEnded":
+      case "stopped":
         writeAtConsole(model, step);
         break;
     }
@@ -305,6 +306,19 @@ const StepModel = (function () {
         return say(`Player ${step.f} attacks first (선공), player ${second} second (후공): player 1's chosen card is O ${number1} (hand ${slots1}), player 2's is X ${number2} (hand ${slots2}). The higher number attacks first, player 2 on a tie. The trace gives the chosen cards' numbers, not the positions typed.`,
           `플레이어 ${step.f}${subjectAfter(step.f)} 선공, 플레이어 ${second}${subjectAfter(second)} 후공입니다: 플레이어 1이 고른 카드는 O ${number1}(손패 ${slots1}), 플레이어 2는 X ${number2}(손패 ${slots2})입니다. 숫자가 높은 쪽이 선공이며, 같으면 플레이어 2가 선공입니다. 트레이스에는 입력한 위치가 아니라 고른 카드의 숫자가 나옵니다.`);
       }
+      case "unchecked":
+        if (step.d !== undefined) {
+          return say(`Here the run departs from the game's rules: ${step.d}. From this line on the lines are shown as the program wrote them, and the drawing stays as the last line the rules explain left it.`,
+            `여기서 실행이 게임의 규칙을 벗어납니다: ${step.d}. 이 줄부터는 프로그램이 출력한 그대로 보여 주며, 그림은 규칙으로 설명되는 마지막 줄의 상태로 남습니다.`);
+        }
+        return step.l < step.dl ?
+          say(`A line not yet checked when the run broke the game's rules at line ${step.dl}, shown as the program wrote it.`,
+            `실행이 ${step.dl}번째 줄에서 게임의 규칙을 벗어날 때 아직 확인하지 않은 줄이며, 프로그램이 출력한 그대로 보여 줍니다.`) :
+          say(`A line the program wrote after its run departed from the game's rules at line ${step.dl}; the drawing does not change.`,
+            `실행이 ${step.dl}번째 줄에서 게임의 규칙을 벗어난 뒤에 프로그램이 출력한 줄입니다. 그림은 바뀌지 않습니다.`);
+      case "stopped":
+        // How it stopped, in the words of the command that made the page.
+        return `${step.t.charAt(0).toUpperCase()}${step.t.slice(1)}.`;
       case "inputEnded":
         return say(`The input ended before player ${p} chose: no result; the game exits with status 1.`,
           `플레이어 ${p}${subjectAfter(p)} 고르기 전에 입력이 끝났습니다: 결과가 없으며, 게임은 상태 1로 끝납니다.`);
@@ -345,6 +359,10 @@ const StepModel = (function () {
       case "prompt":
       case "result":
       case "inputEnded":
+        return true;
+      case "unchecked":
+        return step.d !== undefined;
+      case "stopped":
         return true;
       case "cardMade":
         return step.i === 1 && step.p === 1;

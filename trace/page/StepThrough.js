@@ -31,8 +31,25 @@ const StepThrough = (function () {
       return `${step.t}\n${step.t2}  (\u00d7 ${step.count}, ` +
         pageLanguage.say(`lines ${step.l} to ${lastLineOf(step)})`, `${step.l}~${lastLineOf(step)}번째 줄)`);
     }
+    if (step.k === "stopped") {
+      return pageLanguage.say("(the program stopped here)", "(프로그램이 여기서 멈춤)");
+    }
     return isEnd(step) ? pageLanguage.say("(the input ended here)", "(입력이 여기서 끝남)") :
       step.t.replace(endOfChain, pageLanguage.say("(end of chain)", "(체인의 끝)"));
+  }
+
+  // Where the run broke the game's rules, said above the sentence with a
+  // way there: from that line on, the lines are the program's own.
+  const departure = byId("departure");
+  let departureIndex = -1;
+  function showDeparture() {
+    departure.hidden = departureIndex < 0;
+    if (departureIndex >= 0) {
+      const {dl, d} = steps[departureIndex];
+      byId("departure-text").textContent = pageLanguage.say(
+        `This run departs from the game's rules at line ${dl}: ${d}.`,
+        `이 실행은 ${dl}번째 줄에서 게임의 규칙을 벗어납니다: ${d}.`);
+    }
   }
 
   // Keeps the first `count` steps.
@@ -48,6 +65,10 @@ const StepThrough = (function () {
       }
     });
     lastLine = StepLines.lastLineBefore(steps, steps.length);
+    if (departureIndex >= steps.length) {
+      departureIndex = -1;
+      showDeparture();
+    }
     slider.max = String(Math.max(0, steps.length - 1));
     if (shownIndex >= steps.length) {
       shownIndex = -1;
@@ -121,6 +142,11 @@ const StepThrough = (function () {
       item.className = "end";
     }
     item.textContent = lineText(step);
+    if (step.d !== undefined && departureIndex < 0) {
+      departureIndex = steps.length - 1;
+      item.classList.add("departs");
+      showDeparture();
+    }
     widenBlocksFor(item.textContent);
     blockWithRoom().appendChild(item);
     lineElements.push(item);
@@ -132,8 +158,10 @@ const StepThrough = (function () {
 
   function showPosition() {
     const step = steps[shownIndex];
-    position.textContent = isEnd(step) ?
-      pageLanguage.say(`${lastLine} of ${lastLine}, then the input ended`,
+    position.textContent = step.k === "stopped" ?
+      pageLanguage.say(`${lastLine} of ${lastLine}, then the program stopped`,
+        `${lastLine} / ${lastLine}, 그 뒤 프로그램이 멈춤`) :
+      isEnd(step) ? pageLanguage.say(`${lastLine} of ${lastLine}, then the input ended`,
         `${lastLine} / ${lastLine}, 그 뒤 입력이 끝남`) :
       pageLanguage.say(`${step.l} of ${lastLine}`, `${step.l} / ${lastLine}`);
   }
@@ -367,6 +395,7 @@ const StepThrough = (function () {
     "next-stage": () => goToEvent(StepModel.isStage, 1),
   };
   Object.entries(moves).forEach(([id, move]) => byId(id).addEventListener("click", byUser(move)));
+  byId("go-to-departure").addEventListener("click", byUser(() => go(departureIndex)));
 
   slider.addEventListener("input", byUser(() => go(Number(slider.value))));
   trace.addEventListener("click", byUser((event) => {
@@ -426,6 +455,7 @@ const StepThrough = (function () {
         lineElements[index].textContent = text;
       }
     });
+    showDeparture();
     state.dataset.focus = "";
     const shown = shownIndex;
     if (shown >= 0) {

@@ -30,9 +30,16 @@ TraceVerdict TraceChecker::check(LineSource& source) {
         verdict.status = broken.status;
         verdict.line = broken.line;
         verdict.message = broken.message;
+        if (broken.status == TraceVerdict::Status::kInconsistent && m_uncheckedObserver) {
+            lines.passOnUnchecked(m_uncheckedObserver);
+        }
     }
     verdict.summary.savedAs = source.savedAs();
     return verdict;
+}
+
+void TraceChecker::observeUncheckedLines(std::function<bool(const std::string& line)> observer) {
+    m_uncheckedObserver = std::move(observer);
 }
 
 std::optional<std::string> TraceChecker::nameOf(const std::string& pointer) const {

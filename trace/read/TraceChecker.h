@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ public:
     // far as the walk has read, so a trace is written in one pass, in
     // constant memory, instead of being read twice.
     void observeLines(TraceLines::Observer observer);
+    // A writer that shows a trace whole sees, past a broken rule, each line
+    // from the first not checked on, as the program wrote it; it returns
+    // false to stop the reading.
+    void observeUncheckedLines(std::function<bool(const std::string& line)> observer);
     // Each trace checked from now on must also be the deal of `seed`: a
     // listed card that is not is a broken rule at its line.
     void expectDealOf(std::uint64_t seed) { m_deal.emplace(seed); }
@@ -39,6 +44,7 @@ public:
 
 private:
     TraceLines::Observer m_observer;
+    std::function<bool(const std::string& line)> m_uncheckedObserver;
     std::optional<SeedDeal> m_deal;
     PointerRegistry m_pointers;
 };

@@ -44,7 +44,8 @@ const std::string* TraceLines::takeIfAny() {
         m_step = TraceStep{};
     }
     m_pending = false;
-    switch (m_source.next(m_line)) {
+    m_lastRead = m_source.next(m_line);
+    switch (m_lastRead) {
         case LineSource::Status::kLine:
             m_pending = true;
             return &m_line;
@@ -102,6 +103,30 @@ void TraceLines::letGo() {
         const auto [line, step] = std::move(m_held.front());
         m_held.pop_front();
         passOn(line, step);
+    }
+}
+
+void TraceLines::passOnUnchecked(const std::function<bool(const std::string& line)>& unchecked) {
+    while (!m_held.empty()) {
+        const std::string line = std::move(m_held.front().first);
+        m_held.pop_front();
+        if (!unchecked(line)) {
+            return;
+        }
+    }
+    if (m_pending && !unchecked(m_line)) {
+        return;
+    }
+    m_pending = false;
+    // Past a line that could not be read as one, the lines would be
+    // numbered wrong.
+    if (m_lastRead != LineSource::Status::kLine) {
+        return;
+    }
+    while (m_source.next(m_line) == LineSource::Status::kLine) {
+        if (!unchecked(m_line)) {
+            return;
+        }
     }
 }
 

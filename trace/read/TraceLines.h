@@ -64,6 +64,11 @@ public:
     void holdBack();
     void letGo();
 
+    // After a broken rule: each line not yet passed on, from the first not
+    // checked to the trace's end, to `unchecked` until it returns false.
+    // Reading stops quietly where no more lines can be read.
+    void passOnUnchecked(const std::function<bool(const std::string& line)>& unchecked);
+
     // The line taken last breaks a rule.
     [[noreturn]] void fail(const std::string& message);
     // An earlier line, not yet let go, breaks a rule.
@@ -93,6 +98,7 @@ private:
     std::string m_line;
     TraceStep m_step;
     bool m_pending = false;
+    LineSource::Status m_lastRead = LineSource::Status::kLine;
     bool m_holding = false;
     std::deque<std::pair<std::string, TraceStep>> m_held;
     std::int64_t m_firstHeldLine = 0;

@@ -59,7 +59,3 @@ LineCode::Written RecordedCode::next(const TraceStep& /*step*/) {
     }
     return written;
 }
-
-int RecordedCode::inputEndedChain(int /*player*/) const {
-    return m_endChain;
-}

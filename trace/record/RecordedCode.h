@@ -22,9 +22,13 @@ public:
     // The chain of the recording's next line; one that names no statement
     // past the lines it holds.
     Written next(const TraceStep& step) override;
+    std::optional<Written> nextUnchecked() override { return next(TraceStep{}); }
     // Where the program last wrote to standard error before it ended, or
-    // where it stopped, as the recording tells.
-    [[nodiscard]] int inputEndedChain(int player) const override;
+    // where it stopped, as the recording tells; a chain that names no
+    // statement where it tells neither.
+    [[nodiscard]] int inputEndedChain(int /*player*/) const override { return m_endChain; }
+    // Where the program stopped, where it did not exit by itself.
+    [[nodiscard]] int endChain() const { return m_endChain; }
 
     [[nodiscard]] const std::vector<SourceFile>& files() const { return m_files; }
     [[nodiscard]] const std::vector<CodeMap::Place>& places() const { return m_places; }

@@ -189,6 +189,18 @@ std::optional<Recording> Recording::read(std::istream& in, std::string& problem)
     }
 }
 
+std::string Recording::ending() const {
+    switch (m_end.kind) {
+        case End::Kind::kExited:
+            return tr("the program exited with status {1}", {std::to_string(m_end.status)});
+        case End::Kind::kSignal:
+            return tr("the program ended {1}", {howItStopped()});
+        case End::Kind::kLimit:
+            return tr("the program was {1}: it would not end", {howItStopped()});
+    }
+    return "";
+}
+
 std::string Recording::howItStopped() const {
     std::string where;
     if (!m_end.frames.empty()) {

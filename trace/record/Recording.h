@@ -70,6 +70,10 @@ public:
     // end: "with SIGSEGV (Segmentation fault) in CDeck<CCard*>::pop at
     // src/CDeck.cpp:50"; empty where it exited.
     [[nodiscard]] std::string howItStopped() const;
+    // How the run ended, as a sentence without its full stop: "the program
+    // exited with status 0", "the program ended with SIGSEGV ...", "the
+    // program was stopped after 20000 lines: it would not end".
+    [[nodiscard]] std::string ending() const;
 
 private:
     std::string m_output;

@@ -81,10 +81,7 @@ void RecordingText::write(const Recording& recording, bool withCode, std::ostrea
         return;
     }
     const Recording::End& end = recording.end();
-    out << (end.kind == Recording::End::Kind::kExited
-                ? tr("the program exited with status {1}", {std::to_string(end.status)})
-                : tr("the program ended {1}", {recording.howItStopped()}))
-        << '\n';
+    out << recording.ending() << '\n';
     writeFrames(end.frames, out);
     writeRan(end.ran, out);
 }

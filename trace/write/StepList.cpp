@@ -1,5 +1,7 @@
 #include "StepList.h"
 
+#include <optional>
+
 namespace {
 
 using Kind = TraceStep::Kind;
@@ -135,6 +137,45 @@ void StepList::add(const std::string& line, const TraceStep& step) {
     m_steps += (m_steps.empty() ? "" : ",\n") + json + "}";
 }
 
+void StepList::addUnchecked(const std::string& line) {
+    ++m_lineNumber;
+    m_unchecked.push_back({m_lineNumber, m_text.inUtf8(line), m_code.nextUnchecked()});
+}
+
+void StepList::departsAt(std::int64_t line, const std::string& why) {
+    m_departureLine = line;
+    m_departure = why;
+}
+
+void StepList::stoppedAt(const std::string& how, LineCode::Written written) {
+    m_stopped = how;
+    m_stoppedAt = written;
+}
+
+std::string StepList::departureFields() const {
+    return field("dl", std::to_string(m_departureLine)) + field("d", quoted(m_departure));
+}
+
+std::string StepList::uncheckedJson(bool& departureSaid) const {
+    std::string steps;
+    for (const Unchecked& unchecked : m_unchecked) {
+        std::string json = "{\"l\":" + std::to_string(unchecked.line) +
+                           field("k", quoted("unchecked")) + field("t", quoted(unchecked.text)) +
+                           field("p", "0");
+        if (!departureSaid && unchecked.line >= m_departureLine) {
+            json += departureFields();
+            departureSaid = true;
+        } else {
+            json += field("dl", std::to_string(m_departureLine));
+        }
+        if (unchecked.written) {
+            json += codeFields(*unchecked.written);
+        }
+        steps += (steps.empty() ? "" : ",\n") + json + "}";
+    }
+    return steps;
+}
+
 void StepList::closeRejections() {
     if (m_rejectingPlayer == 0) {
         return;
@@ -153,13 +194,24 @@ void StepList::closeRejections() {
 std::string StepList::json(const TraceSummary& summary) {
     closeRejections();
     std::string steps = m_steps;
-    if (summary.endedBeforePlayer != 0) {
+    bool departureSaid = m_departureLine == 0;
+    if (!m_unchecked.empty()) {
+        steps += (steps.empty() ? "" : ",\n") + uncheckedJson(departureSaid);
+    }
+    if (!m_stopped.empty()) {
+        steps += (steps.empty() ? "" : ",\n") + std::string("{\"k\":") + quoted("stopped") +
+                 field("t", quoted(m_stopped)) + field("p", "0") + codeFields(m_stoppedAt) + "}";
+    } else if (summary.endedBeforePlayer != 0) {
         // It stands for no line of the trace; its code is the statement
         // that wrote the game's line on standard error.
         steps += (steps.empty() ? "" : ",\n") + std::string("{\"k\":") + quoted("inputEnded") +
                  field("p", std::to_string(summary.endedBeforePlayer)) +
                  field("x", std::to_string(m_code.inputEndedChain(summary.endedBeforePlayer))) +
                  "}";
+    }
+    // A run cut short departs past its last line: its last step says so.
+    if (!departureSaid && !steps.empty()) {
+        steps.insert(steps.size() - 1, departureFields());
     }
     return "[\n" + steps + "\n]";
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "AnnotatedText.h"
 #include "CodeTrail.h"
@@ -24,6 +26,16 @@ public:
     ~StepList() = default;
 
     void add(const std::string& line, const TraceStep& step);
+    // A line past the last one checked, where the run broke the game's
+    // rules: shown as the program wrote it, with no drawing.
+    void addUnchecked(const std::string& line);
+    // Where the run broke the rules and how: said by the first unchecked
+    // line at or after `line`.
+    void departsAt(std::int64_t line, const std::string& why);
+    // A recorded program that did not exit by itself: its last step says
+    // `how` it stopped, at the statement `written` names. It stands in for
+    // the step of an input that ended.
+    void stoppedAt(const std::string& how, LineCode::Written written);
     // The steps so far; closes an open run of rejections.
     std::string json(const TraceSummary& summary);
 
@@ -40,6 +52,21 @@ private:
     std::string m_steps;
     std::int64_t m_lineNumber = 0;
     // The open run of rejections: its player, first line, lines and count.
+    struct Unchecked {
+        std::int64_t line;
+        std::string text;
+        std::optional<LineCode::Written> written;
+    };
+    // The unchecked lines' steps, and whether one of them said where the
+    // run departs.
+    [[nodiscard]] std::string uncheckedJson(bool& departureSaid) const;
+    [[nodiscard]] std::string departureFields() const;
+
+    std::vector<Unchecked> m_unchecked;
+    std::int64_t m_departureLine = 0;
+    std::string m_departure;
+    std::string m_stopped;
+    LineCode::Written m_stoppedAt;
     int m_rejectingPlayer = 0;
     std::int64_t m_rejectionsFrom = 0;
     std::int64_t m_rejectionLines = 0;

@@ -50,7 +50,10 @@ void StepPage::add(const std::string& line, const TraceStep& step) {
     m_steps.add(line, step);
 }
 
-void StepPage::write(std::ostream& out, const TraceSummary& summary, const std::string& source) {
+void StepPage::write(std::ostream& out, const TraceVerdict& verdict, const std::string& source) {
+    if (verdict.status == TraceVerdict::Status::kInconsistent) {
+        m_steps.departsAt(verdict.line, verdict.message);
+    }
     const std::string named = source.empty() ? "" : ": " + escapedForHtml(source);
     const std::string_view before = StepPageText::kBeforeData;
     std::size_t copied = 0;
@@ -61,6 +64,6 @@ void StepPage::write(std::ostream& out, const TraceSummary& summary, const std::
     }
     const std::string_view after = StepPageText::kAfterData;
     const std::size_t code = after.find(kCodeMark);
-    out << before.substr(copied) << m_steps.json(summary) << after.substr(0, code) << m_codeJson
-        << after.substr(code + kCodeMark.size());
+    out << before.substr(copied) << m_steps.json(verdict.summary) << after.substr(0, code)
+        << m_codeJson << after.substr(code + kCodeMark.size());
 }

@@ -22,9 +22,15 @@ public:
     StepPage(const AnnotatedText& text, LineCode& code, std::string codeJson);
 
     void add(const std::string& line, const TraceStep& step);
+    // A line past a broken rule, shown as the program wrote it.
+    void addUnchecked(const std::string& line) { m_steps.addUnchecked(line); }
+    void stoppedAt(const std::string& how, LineCode::Written written) {
+        m_steps.stoppedAt(how, written);
+    }
     // `source` names the file the trace was read from, in the page's title
     // and heading; empty for standard input.
-    void write(std::ostream& out, const TraceSummary& summary, const std::string& source);
+    // Where the trace broke a rule, the page says so at that line.
+    void write(std::ostream& out, const TraceVerdict& verdict, const std::string& source);
 
 private:
     StepList m_steps;
