@@ -504,6 +504,25 @@ class EditTest(ClassFolder):
                                          f"O {changed}, the deal has O {number} "
                                          f"(as the Linux program deals it)")
 
+    def test_a_card_changed_after_the_line_ends_changed_is_named_at_its_line(self):
+        # Line ends changed on the way (a zip, an editor, WSL), then one card
+        # edited: the deal named is the one that agrees with the listing the
+        # longest, not the one the line ends point to.
+        for name, path, ends, program in [
+                ("a Linux run in CRLF", self.path("linux.txt"), (b"\n", b"\r\n"), "as the Linux program deals it"),
+                ("a Windows run in LF", WINDOWS_RUN, (b"\r\n", b"\n"), "as the Windows programs deal it")]:
+            with self.subTest(name):
+                self.lines = open(path, "rb").read().split(ends[0])
+                at = self.row(9)
+                number = int(self.lines[at][6:8])
+                changed = number % 12 + 1
+                self.lines[at] = self.lines[at][:6] + f"{changed:2}".encode() + self.lines[at][8:]
+                result = check("--seed", "42", "--format", "csv", "-", stdin=ends[1].join(self.lines))
+                row = next(csv.DictReader(io.StringIO(result.stdout.decode())))
+                self.assertEqual((row["verdict"], row["line"]), ("broken", str(at + 1)))
+                self.assertEqual(row["message"], f"not the deal of seed 42: player 1's card 25 is "
+                                                 f"O {changed}, the deal has O {number} ({program})")
+
     def test_a_changed_top_names_both_lines(self):
         push = next(n for n, line in enumerate(self.lines) if line.startswith(b"[25]:"))
         real = self.lines[push].rsplit(b" ", 1)[1].decode()

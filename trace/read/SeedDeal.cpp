@@ -79,7 +79,7 @@ std::optional<SeedDeal::Mismatch> SeedDeal::follow(int p, const std::vector<Card
         anyAgrees = anyAgrees || !m_firstDifference[d];
     }
     if (!anyAgrees) {
-        const int named = m_possible[indexOf(m_likely)] ? indexOf(m_likely) : 1 - indexOf(m_likely);
+        const int named = namedAtMismatch();
         Mismatch mismatch;
         mismatch.card = *m_firstDifference[named];
         mismatch.message =
@@ -96,6 +96,26 @@ std::optional<SeedDeal::Mismatch> SeedDeal::follow(int p, const std::vector<Card
         }
     }
     return std::nullopt;
+}
+
+// The program the run's line ends point to, unless the other's deal agrees
+// with the listing so much longer that chance cannot explain it: then the
+// line ends changed on the way (a zip, an editor) and a card was edited.
+int SeedDeal::namedAtMismatch() const {
+    // Another seed's deal agrees with a listing's first three cards by
+    // chance about once in a hundred runs, its first four about once in
+    // seven hundred.
+    constexpr std::size_t kLongerThanChance = 4;
+    const int likely = indexOf(m_likely);
+    const int other = 1 - likely;
+    if (!m_possible[likely]) {
+        return other;
+    }
+    if (m_possible[other] &&
+        *m_firstDifference[other] >= *m_firstDifference[likely] + kLongerThanChance) {
+        return other;
+    }
+    return likely;
 }
 
 std::optional<Dealer> SeedDeal::dealer() const {

@@ -35,7 +35,7 @@ public:
 
     // Starts on a trace's listings. `likely` is the program the run's own
     // evidence points to: it is the one named where the listing is neither
-    // program's deal.
+    // program's deal, unless the other's agrees with it far longer.
     void begin(Dealer likely);
 
     static Deal dealOf(std::uint64_t seed, Dealer dealer);
@@ -54,6 +54,9 @@ public:
 
 private:
     static constexpr int kDealers = 2;
+
+    // The deal a mismatch is named against, by its index.
+    [[nodiscard]] int namedAtMismatch() const;
 
     std::uint64_t m_seed;
     Dealer m_likely = Dealer::kLinux;
