@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "CaseName.h"
+#include "Cp949.h"
 #include "SavedTrace.h"
+#include "TraceTexts.h"
 
 namespace {
 
@@ -119,6 +121,51 @@ TEST_P(TraceOfRunTest, CountsTyping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, TraceOfRunTest, testing::ValuesIn(kRunCases), CaseName());
+
+// A run saved with its standard error (2>&1): the game's line that the
+// input ended, in the user's language, ends it as the input did.
+struct NoticeCase {
+    const char* name;
+    std::string input;
+    std::string notice;
+    // The line the run breaks a rule at; 0 for a run that ended early.
+    std::int64_t broken;
+};
+
+void PrintTo(const NoticeCase& value, std::ostream* os) {
+    *os << value.name;
+}
+
+const std::string kKoreanNotice2 =
+    u8"입력이 끝나기 전에 플레이어 2의 선택이 입력되지 않았습니다. 승부를 정할 수 없습니다.";
+
+const NoticeCase kNoticeCases[] = {
+    {"English", "", std::string(TraceTexts::kInputEndedNotices[0]) + "\n", 0},
+    {"KoreanInUtf8", "4\n", kKoreanNotice2 + "\n", 0},
+    {"KoreanInCp949", "4\n", *Cp949::fromUtf8(kKoreanNotice2) + "\n", 0},
+    {"AfterRejections", "4\nabc", std::string(TraceTexts::kInputEndedNotices[1]) + "\n", 0},
+    {"AnotherPlayers", "", std::string(TraceTexts::kInputEndedNotices[1]) + "\n", 249},
+    {"FollowedByALine", "", std::string(TraceTexts::kInputEndedNotices[0]) + "\n\n", 250},
+};
+
+class TraceWithItsStandardErrorTest : public testing::TestWithParam<NoticeCase> {};
+
+TEST_P(TraceWithItsStandardErrorTest, EndsAsTheInputDid) {
+    const std::string alone = playedTrace(GetParam().input);
+    const TraceVerdict verdict = check(alone + GetParam().notice);
+    if (GetParam().broken != 0) {
+        EXPECT_EQ(verdict.status, TraceVerdict::Status::kInconsistent);
+        EXPECT_EQ(verdict.line, GetParam().broken);
+        return;
+    }
+    ASSERT_EQ(verdict.status, TraceVerdict::Status::kConsistent)
+        << "line " << verdict.line << ": " << verdict.message;
+    EXPECT_EQ(verdict.summary.endedBeforePlayer, check(alone).summary.endedBeforePlayer);
+    EXPECT_EQ(verdict.summary.lineCount, check(alone).summary.lineCount + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, TraceWithItsStandardErrorTest, testing::ValuesIn(kNoticeCases),
+                         CaseName());
 
 struct Garbage {
     const char* name;

@@ -156,6 +156,21 @@ class VerdictTest(ClassFolder):
                                                                  "powershell.txt")],
                          ["", "utf-8-bom", "utf-16le-bom"])
 
+    def test_a_run_saved_with_its_standard_error_is_unfinished(self):
+        # Saved with 2>&1: the game's line that the input ended follows the
+        # positions, in the player's language.
+        for language, notice in [("en", "No choice was entered for player 2"),
+                                 ("ko", "입력이 끝나기 전에 플레이어 2의 선택이")]:
+            with self.subTest(language=language):
+                saved = subprocess.run([GAME, "--seed", "42"], input=b"3\n", stdout=subprocess.PIPE,
+                                       stderr=subprocess.STDOUT, check=False, timeout=300,
+                                       env=dict(os.environ, LANGUAGE=language, LANG="C.UTF-8")).stdout
+                self.assertIn(notice.encode(), saved.split(b"\n")[-2])
+                result = check("--format", "csv", "-", stdin=saved)
+                row = next(csv.DictReader(io.StringIO(result.stdout.decode())))
+                self.assertEqual((row["verdict"], row["line"], row["message"]),
+                                 ("unfinished", "", "the input ended before player 2 chose"))
+
     def test_the_worst_status_wins_whatever_the_order(self):
         for names, status in [
             (["linux.txt", "windows.txt", "powershell.txt"], 0),

@@ -672,6 +672,8 @@ Line lineOf(const TraceStep& step, Kind before) {
             return Line::kChose;
         case Kind::kResult:
             return Line::kResult;
+        case Kind::kInputEndedNotice:
+            return Line::kInputEnded;
     }
     return Line::kStartUp;
 }

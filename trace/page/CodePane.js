@@ -144,9 +144,11 @@ const CodePane = (function () {
     showCallStack(chain);
     // Where the input ended the statement wrote no line of the trace but
     // the game's line on standard error.
+    const inputEnded = () => say("This statement wrote the game's line on standard error: the input ended.",
+      "이 문장이 게임의 표준 오류 줄을 출력했습니다: 입력이 끝났습니다.");
     const endings = {
-      inputEnded: () => say("This statement wrote the game's line on standard error: the input ended.",
-        "이 문장이 게임의 표준 오류 줄을 출력했습니다: 입력이 끝났습니다."),
+      inputEnded,
+      inputEndedNotice: inputEnded,
       stopped: () => say("The program stopped at this statement.", "프로그램이 이 문장에서 멈췄습니다."),
     };
     const ended = endings[shownStep.k] ? endings[shownStep.k]() + " " : "";

@@ -152,6 +152,7 @@ const StepModel = (function () {
       case "rejections":
       case "chose":
       case "inputEnded":
+      case "inputEndedNotice":
       case "stopped":
         writeAtConsole(model, step);
         break;
@@ -316,6 +317,9 @@ const StepModel = (function () {
             `실행이 ${step.dl}번째 줄에서 게임의 규칙을 벗어날 때 아직 확인하지 않은 줄이며, 프로그램이 출력한 그대로 보여 줍니다.`) :
           say(`A line the program wrote after its run departed from the game's rules at line ${step.dl}; the drawing does not change.`,
             `실행이 ${step.dl}번째 줄에서 게임의 규칙을 벗어난 뒤에 프로그램이 출력한 줄입니다. 그림은 바뀌지 않습니다.`);
+      case "inputEndedNotice":
+        return say(`The game's line on standard error, saved with its output: the input ended before player ${p} chose. No result; the game exits with status 1.`,
+          `출력과 함께 저장된 게임의 표준 오류 줄입니다: 플레이어 ${p}${subjectAfter(p)} 고르기 전에 입력이 끝났습니다. 결과가 없으며, 게임은 상태 1로 끝납니다.`);
       case "stopped":
         // How it stopped, in the words of the command that made the page.
         return `${step.t.charAt(0).toUpperCase()}${step.t.slice(1)}.`;
@@ -359,6 +363,7 @@ const StepModel = (function () {
       case "prompt":
       case "result":
       case "inputEnded":
+      case "inputEndedNotice":
         return true;
       case "unchecked":
         return step.d !== undefined;

@@ -32,6 +32,9 @@ struct TraceStep {
         kRejection,       // a rejected word's notice
         kChose,           // the empty line after player 1's choice
         kResult,          // who attacks first, with both chosen numbers
+        // The game's line on standard error, saved with its output (2>&1),
+        // where the input ended before the player chose.
+        kInputEndedNotice,
     };
 
     Kind kind = Kind::kStartUp;

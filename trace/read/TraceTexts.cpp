@@ -21,6 +21,10 @@ std::optional<TraceTexts> converted(TraceTexts::Encoding encoding) {
         {"[선공:Gamer2]:", &texts.firstLabels[1]},
         {"[후공:Gamer1]:", &texts.secondLabels[0]},
         {"[후공:Gamer2]:", &texts.secondLabels[1]},
+        {"입력이 끝나기 전에 플레이어 1의 선택이 입력되지 않았습니다. 승부를 정할 수 없습니다.",
+         &texts.inputEndedNotices[0]},
+        {"입력이 끝나기 전에 플레이어 2의 선택이 입력되지 않았습니다. 승부를 정할 수 없습니다.",
+         &texts.inputEndedNotices[1]},
     };
     for (const auto& [utf8, into] : korean) {
         if (encoding == TraceTexts::Encoding::kUtf8) {
@@ -39,6 +43,10 @@ std::optional<TraceTexts> converted(TraceTexts::Encoding encoding) {
 }  // namespace
 
 const char* const TraceTexts::kLabels[2] = {"[player 1]", "[player 2]"};
+
+const char* const TraceTexts::kInputEndedNotices[2] = {
+    "No choice was entered for player 1 before the end of input; the game cannot be decided.",
+    "No choice was entered for player 2 before the end of input; the game cannot be decided."};
 
 // Made once: every trace holds 50 of them.
 const std::string& TraceTexts::setCardLine(int number, int type) {

@@ -34,6 +34,9 @@ struct TraceTexts {
     static constexpr char kStackEmpty[] = "stack is empty";
     static constexpr char kResultSeparator[] = " / ";
     static const char* const kLabels[2];
+    // The game's line on standard error where the input ended before
+    // player 1 or 2 chose, in English; the Korean is among the texts below.
+    static const char* const kInputEndedNotices[2];
 
     // " Player card number : 7 / Player card type : 2", for a number of the
     // set (1 to kHighestNumber) and a type of 1 or 2.
@@ -46,6 +49,7 @@ struct TraceTexts {
     std::string invalidChoice;
     std::string firstLabels[2];
     std::string secondLabels[2];
+    std::string inputEndedNotices[2];
 
     // The texts once converted; null when this system has no CP949 converter.
     // Throws std::bad_alloc when memory runs out.

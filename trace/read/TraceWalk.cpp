@@ -405,7 +405,24 @@ const std::string* TraceWalk::readChoice(PlayerTrace& player, int p) {
     if (next != nullptr && *next == otherKorean().invalidChoice) {
         failChangedEncoding();
     }
+    if (next != nullptr && isInputEndedNotice(*next, p)) {
+        m_lines.describe(step(Kind::kInputEndedNotice, p + 1));
+        if (m_lines.takeIfAny() != nullptr) {
+            m_lines.fail(tr("expected the end of the trace after the game's line that the input "
+                            "ended") +
+                         m_lines.found());
+        }
+        return nullptr;
+    }
     return next;
+}
+
+// A run saved with its standard error (2>&1) holds the game's line there in
+// the user's language: English, or Korean in either encoding, whatever the
+// trace's own.
+bool TraceWalk::isInputEndedNotice(const std::string& line, int p) const {
+    return line == Texts::kInputEndedNotices[p] || line == korean().inputEndedNotices[p] ||
+           line == otherKorean().inputEndedNotices[p];
 }
 
 // A row of `count` card cells, each "[ M / NN]" and a tab, the number

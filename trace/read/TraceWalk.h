@@ -51,6 +51,7 @@ private:
                            std::int64_t pushedAt, int push, Meaning meaning);
     void readHand(PlayerTrace& player, int p);
     const std::string* readChoice(PlayerTrace& player, int p);
+    [[nodiscard]] bool isInputEndedNotice(const std::string& line, int p) const;
     std::vector<CardCell> cellRow(int count);
     CardCell cell(TextCursor& cursor, int rowSize);
     void readResult(const std::string& result, TraceSummary& summary);

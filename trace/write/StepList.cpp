@@ -52,6 +52,8 @@ const char* kindName(Kind kind) {
             return "chose";
         case Kind::kResult:
             return "result";
+        case Kind::kInputEndedNotice:
+            return "inputEndedNotice";
     }
     return "";
 }
@@ -112,6 +114,7 @@ void StepList::add(const std::string& line, const TraceStep& step) {
         return;
     }
     closeRejections();
+    m_inputEndedNoticeSaved = m_inputEndedNoticeSaved || step.kind == Kind::kInputEndedNotice;
     std::string json =
         "{\"l\":" + std::to_string(m_lineNumber) + field("k", quoted(kindName(step.kind))) +
         field("t", quoted(m_text.inUtf8(line))) + field("p", std::to_string(step.player)) +
@@ -201,7 +204,7 @@ std::string StepList::json(const TraceSummary& summary) {
     if (!m_stopped.empty()) {
         steps += (steps.empty() ? "" : ",\n") + std::string("{\"k\":") + quoted("stopped") +
                  field("t", quoted(m_stopped)) + field("p", "0") + codeFields(m_stoppedAt) + "}";
-    } else if (summary.endedBeforePlayer != 0) {
+    } else if (summary.endedBeforePlayer != 0 && !m_inputEndedNoticeSaved) {
         // It stands for no line of the trace; its code is the statement
         // that wrote the game's line on standard error.
         steps += (steps.empty() ? "" : ",\n") + std::string("{\"k\":") + quoted("inputEnded") +

@@ -65,6 +65,9 @@ private:
     std::vector<Unchecked> m_unchecked;
     std::int64_t m_departureLine = 0;
     std::string m_departure;
+    // The game's line that the input ended was saved with the trace: it is
+    // the run's last step, and no step stands in for it.
+    bool m_inputEndedNoticeSaved = false;
     std::string m_stopped;
     LineCode::Written m_stoppedAt;
     int m_rejectingPlayer = 0;
