@@ -53,8 +53,10 @@ TEST_F(TraceToolTest, CheckReadsAFileOrStandardInput) {
         const ProgramRun run = runTool(arguments, *trace);
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_TRUE(std::regex_match(run.out, std::regex("consistent: 257 lines; player 1 chose "
-                                                         "[0-9]+, player 2 chose [0-9]+; player "
-                                                         "[12] attacks first\n")))
+                                                         "positions? [0-9, or]+ \\(O [0-9]+\\), "
+                                                         "player 2 chose positions? [0-9, or]+ "
+                                                         "\\(X [0-9]+\\); player [12] attacks "
+                                                         "first\n")))
             << run.out;
         EXPECT_EQ(run.err, "");
     }
@@ -343,6 +345,34 @@ TEST_F(TraceToolTest, DotDrawsTheStacksTheTraceBuilt) {
     }
 }
 
+// The verdict names the position each player typed with the card it holds;
+// a hand that holds the number chosen more than once gives each position.
+TEST(TraceToolChoiceTest, NamesThePositionsTyped) {
+    const struct {
+        const char* seed;
+        const char* choices;
+        const char* outcome;
+    } kRuns[] = {
+        {"42", "2 5\n", "player 1 chose position 2 (O 10), player 2 chose position 5 (X 2)"},
+        {"7", "1 1\n", "player 1 chose positions 1 or 4 (O 12), player 2 chose position 1 (X 12)"},
+    };
+    for (const auto& run : kRuns) {
+        SCOPED_TRACE(run.seed);
+        const std::string trace = playedTrace(run.choices, {"--seed", run.seed});
+        EXPECT_NE(runTool({"check"}, trace).out.find(run.outcome), std::string::npos);
+        const std::string csv = runTool({"check", "--format", "csv"}, trace).out;
+        EXPECT_NE(csv.find(",player1_positions,player2_positions\n"), std::string::npos) << csv;
+        const std::string json = runTool({"check", "--format", "json"}, trace).out;
+        EXPECT_NE(json.find(R"("player2_positions": [)" +
+                            std::string(run.seed[0] == '4' ? "5" : "1") + "]"),
+                  std::string::npos)
+            << json;
+    }
+    const std::string duplicated =
+        runTool({"check", "--format", "csv"}, playedTrace("1 1\n", {"--seed", "7"})).out;
+    EXPECT_EQ(duplicated.substr(duplicated.size() - 7), ",1 4,1\n");
+}
+
 // The result line of a deal whose hands share a number is rewritten as a
 // tie.
 TEST_F(TraceToolTest, CheckSaysPlayer2AttacksFirstOnATie) {
@@ -361,8 +391,15 @@ TEST_F(TraceToolTest, CheckSaysPlayer2AttacksFirstOnATie) {
                 const ProgramRun run = runTool({"check"}, joinLines(lines));
                 EXPECT_EQ(run.exitStatus, 0) << run.err;
                 const std::string number = std::to_string(card.number);
-                EXPECT_EQ(run.out, "consistent: 257 lines; player 1 chose " + number +
-                                       ", player 2 chose " + number + "; player 2 attacks first\n");
+                EXPECT_TRUE(std::regex_match(
+                    run.out,
+                    std::regex("consistent: 257 lines; player 1 chose positions? [0-9, or]+ "
+                               "\\(O " +
+                               number +
+                               "\\), player 2 chose positions? [0-9, or]+ "
+                               "\\(X " +
+                               number + "\\); player 2 attacks first\n")))
+                    << run.out;
                 return;
             }
         }

@@ -244,7 +244,8 @@ class SeedTest(ClassFolder):
         plain = check(self.path("linux.txt"))
         self.assertEqual(plain.returncode, 0)
         self.assertRegex(plain.stdout.decode(),
-                         r"\Aconsistent: 257 lines; player 1 chose \d+, player 2 chose \d+; "
+                         r"\Aconsistent: 257 lines; player 1 chose positions? [\d, or]+ \(O \d+\), "
+                         r"player 2 chose positions? [\d, or]+ \(X \d+\); "
                          r"player [12] attacks first\n\Z")
         # One file with a seed is reported as several are: on standard
         # output, with its name and verdict, so that a glob that matches one
@@ -329,7 +330,7 @@ class SeedTest(ClassFolder):
             with self.subTest(seed=seed):
                 own = check("--seed", str(seed), "--format", "csv", stdin=trace)
                 self.assertEqual(own.returncode, 0, own.stderr)
-                self.assertTrue(own.stdout.endswith(b",linux,\n"))
+                self.assertRegex(own.stdout, rb",linux,,1( \d)*,1( \d)*\n\Z")
                 for neighbour in (seed - 1, seed + 1):
                     other = check("--seed", str(neighbour), stdin=trace)
                     self.assertEqual(other.returncode, 1, f"seed {neighbour}")
@@ -364,7 +365,7 @@ class FormatTest(ClassFolder):
         result, rows = self.rows(self.NAMES, "--seed", "42")
         self.assertEqual(result.stdout.decode().splitlines()[0],
                          "file,verdict,line,message,player1_chose,player2_chose,"
-                         "first_attacker,dealt_by,saved_as")
+                         "first_attacker,dealt_by,saved_as,player1_positions,player2_positions")
         self.assertEqual([row["file"] for row in rows], [self.path(name) for name in self.NAMES])
         self.assertEqual(rows[0]["dealt_by"], "linux")
 

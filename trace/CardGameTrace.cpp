@@ -271,8 +271,13 @@ CheckedFile checkFile(const std::string& name, TraceChecker& checker) {
             }
             checked.dealer = verdict.summary.dealer;
             checked.message = CheckReport::outcome(verdict.summary);
-            checked.chosen[0] = verdict.summary.chosenNumbers[0];
-            checked.chosen[1] = verdict.summary.chosenNumbers[1];
+            for (int p = 0; p < 2; ++p) {
+                checked.chosen[p] = verdict.summary.chosenNumbers[p];
+                if (checked.chosen[p]) {
+                    checked.positions[p] =
+                        CheckReport::positionsOf(verdict.summary.players[p], *checked.chosen[p]);
+                }
+            }
             checked.firstAttacker = CheckReport::firstAttacker(verdict.summary);
             return checked;
         case TraceVerdict::Status::kInconsistent:

@@ -148,6 +148,27 @@ std::string jsonNumber(const std::optional<std::int64_t>& value) {
     return value ? std::to_string(*value) : "null";
 }
 
+// Positions in a CSV field, "1 4"; empty for none.
+std::string spaced(const std::vector<int>& numbers) {
+    std::string text;
+    for (const int number : numbers) {
+        text += (text.empty() ? "" : " ") + std::to_string(number);
+    }
+    return text;
+}
+
+// Positions in JSON, [1, 4]; null for none.
+std::string jsonArray(const std::vector<int>& numbers) {
+    if (numbers.empty()) {
+        return "null";
+    }
+    std::string text;
+    for (const int number : numbers) {
+        text += (text.empty() ? "" : ", ") + std::to_string(number);
+    }
+    return "[" + text + "]";
+}
+
 }  // namespace
 
 CheckReport::CheckReport(std::ostream& out, Format format, const std::vector<std::string>& names,
@@ -161,7 +182,7 @@ CheckReport::CheckReport(std::ostream& out, Format format, const std::vector<std
 void CheckReport::begin() {
     if (m_format == Format::kCsv) {
         m_out << "file,verdict,line,message,player1_chose,player2_chose,first_attacker,dealt_by,"
-                 "saved_as\n";
+                 "saved_as,player1_positions,player2_positions\n";
     } else if (m_format == Format::kJson) {
         m_out << "[";
     }
@@ -221,9 +242,32 @@ std::string CheckReport::outcome(const TraceSummary& summary) {
         return tr("the input ended before player {1} chose",
                   {std::to_string(summary.endedBeforePlayer)});
     }
+    const auto choice = [&summary](int p) {
+        const int number = *summary.chosenNumbers[p];
+        const std::string card = std::string(p == 0 ? "O " : "X ") + std::to_string(number);
+        const std::vector<int> positions = positionsOf(summary.players[p], number);
+        if (positions.size() == 1) {
+            return tr("position {1} ({2})", {std::to_string(positions.front()), card});
+        }
+        std::string before;
+        for (std::size_t i = 0; i + 1 < positions.size(); ++i) {
+            before += (i == 0 ? "" : ", ") + std::to_string(positions[i]);
+        }
+        return tr("positions {1} or {2} ({3})",
+                  {before, std::to_string(positions.empty() ? 0 : positions.back()), card});
+    };
     return tr("player 1 chose {1}, player 2 chose {2}; player {3} attacks first",
-              {std::to_string(*summary.chosenNumbers[0]), std::to_string(*summary.chosenNumbers[1]),
-               std::to_string(firstAttacker(summary))});
+              {choice(0), choice(1), std::to_string(firstAttacker(summary))});
+}
+
+std::vector<int> CheckReport::positionsOf(const PlayerTrace& player, int number) {
+    std::vector<int> positions;
+    for (std::size_t slot = 0; slot < player.hand.size(); ++slot) {
+        if (player.hand[slot].number == number) {
+            positions.push_back(static_cast<int>(slot) + 1);
+        }
+    }
+    return positions;
 }
 
 int CheckReport::firstAttacker(const TraceSummary& summary) {
@@ -316,7 +360,7 @@ void CheckReport::addCsv(const CheckedFile& file) {
           << ',' << number(file.chosen[0]) << ',' << number(file.chosen[1]) << ','
           << (file.firstAttacker != 0 ? std::to_string(file.firstAttacker) : "") << ','
           << (file.dealer ? dealerName(*file.dealer) : "") << ',' << savedAsName(file.savedAs)
-          << '\n';
+          << ',' << spaced(file.positions[0]) << ',' << spaced(file.positions[1]) << '\n';
 }
 
 void CheckReport::addJson(const CheckedFile& file) {
@@ -334,5 +378,7 @@ void CheckReport::addJson(const CheckedFile& file) {
           << ", \"dealt_by\": " << (file.dealer ? jsonString(dealerName(*file.dealer)) : "null")
           << ", \"saved_as\": "
           << (file.savedAs != SavedAs::kAsWritten ? jsonString(savedAsName(file.savedAs)) : "null")
+          << ", \"player1_positions\": " << jsonArray(file.positions[0])
+          << ", \"player2_positions\": " << jsonArray(file.positions[1])
           << ", \"path\": " << jsonString(file.name, NotUtf8::kEscaped) << "}";
 }

@@ -22,8 +22,11 @@ struct CheckedFile {
     // The rule broken, or why it is no trace or unreadable; for a
     // consistent run, how the game went.
     std::string message;
-    // The numbers chosen and who attacks first, once the game was decided.
+    // The numbers chosen and who attacks first, once the game was decided;
+    // each player's positions in the hand that hold the number chosen, one
+    // unless the hand holds it more than once.
     std::optional<int> chosen[2];
+    std::vector<int> positions[2];
     int firstAttacker = 0;
     // With a seed: who deals the run that way.
     std::optional<SeedDeal::Dealer> dealer;
@@ -51,9 +54,13 @@ public:
     // unfinished, 2 when one was unreadable or no trace: the worst.
     [[nodiscard]] int exitStatus() const;
 
-    // "player 1 chose 9, player 2 chose 9; player 2 attacks first", or "the
-    // input ended before player 2 chose".
+    // "player 1 chose position 2 (O 9), player 2 chose positions 1 or 4
+    // (X 9); player 2 attacks first", or "the input ended before player 2
+    // chose".
     static std::string outcome(const TraceSummary& summary);
+    // The positions, from 1, of the cards of `player`'s hand that hold
+    // `number`: the position typed was one of them.
+    static std::vector<int> positionsOf(const PlayerTrace& player, int number);
     // 1 or 2, the player whose chosen number is higher (2 on a tie); 0 when
     // the game was not decided.
     static int firstAttacker(const TraceSummary& summary);
