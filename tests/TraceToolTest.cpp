@@ -99,8 +99,34 @@ const Unusable kUnusable[] = {
      {"check", "--", "--seed"},
      "",
      "cardgame-trace: cannot open --seed: No such file or directory\n"},
-    {"SeedWithoutCheck", {"dot", "--seed", "42"}, "", "; --seed and --format go with check"},
-    {"FormatWithoutCheck", {"dot", "--format", "csv"}, "", "; --seed and --format go with check"},
+    {"SeedWithoutCheck",
+     {"dot", "--seed", "42"},
+     "",
+     "; --seed, --choices and --format go with check"},
+    {"FormatWithoutCheck",
+     {"dot", "--format", "csv"},
+     "",
+     "; --seed, --choices and --format go with check"},
+    {"ChoicesWithoutCheck",
+     {"text", "--choices", "2,5"},
+     "",
+     "; --seed, --choices and --format go with check"},
+    {"ChoicesWithoutPositions",
+     {"check", "--choices"},
+     "",
+     "; option '--choices' requires two positions"},
+    {"ChoiceOutOfRange",
+     {"check", "--choices", "2,7"},
+     "",
+     "; invalid choices '2,7': give two positions from 1 to 6, as 2,5"},
+    {"OneChoice",
+     {"check", "--choices=2"},
+     "",
+     "; invalid choices '2': give two positions from 1 to 6, as 2,5"},
+    {"ThreeChoices",
+     {"check", "--choices", "2,5,1"},
+     "",
+     "; invalid choices '2,5,1': give two positions from 1 to 6, as 2,5"},
     {"CodeWithoutText", {"html", "--code"}, "", "; --code goes with text"},
     {"CodeWithCheck", {"check", "--code", "a", "b"}, "", "; --code goes with text"},
     {"BadSeed",
@@ -138,7 +164,7 @@ const Unusable kUnusable[] = {
     {"CompareWithSeed",
      {"compare", "--seed", "42", "a", "b"},
      "",
-     "; --seed and --format go with check"},
+     "; --seed, --choices and --format go with check"},
     {"CompareMissingChangedRun",
      {"compare", "-", "/nonexistent/run.txt"},
      "Memory Leak? 0\n",
@@ -158,8 +184,8 @@ TEST_P(TraceToolUnusableTest, StatusTwo) {
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.out, "");
     const std::string usage =
-        "usage: cardgame-trace check [--seed N] [--format table|csv|json] [FILE...] | "
-        "text [--code] [FILE] | dot|html [FILE] | compare ORIGINAL CHANGED | "
+        "usage: cardgame-trace check [--seed N] [--choices P1,P2] [--format table|csv|json] "
+        "[FILE...] | text [--code] [FILE] | dot|html [FILE] | compare ORIGINAL CHANGED | "
         "record -o FILE [--input FILE] -- PROGRAM [ARGUMENT...]";
     const std::string message = GetParam().message != nullptr ? GetParam().message : "";
     if (message.rfind("; ", 0) == 0) {
@@ -191,8 +217,9 @@ TEST(TraceToolRecordTest, WithoutGdbSaysHowToInstallIt) {
 TEST(TraceToolHelpTest, HelpAndVersionGoToStandardOutput) {
     const ProgramRun help = runTool({"--help"});
     EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_EQ(help.out.rfind("usage: cardgame-trace check [--seed N] [--format table|csv|json] "
-                             "[FILE...]\n       cardgame-trace text [--code] [FILE]\n"
+    EXPECT_EQ(help.out.rfind("usage: cardgame-trace check [--seed N] [--choices P1,P2] "
+                             "[--format table|csv|json]\n                            [FILE...]\n"
+                             "       cardgame-trace text [--code] [FILE]\n"
                              "       cardgame-trace dot|html [FILE]\n"
                              "       cardgame-trace compare ORIGINAL CHANGED\n"
                              "       cardgame-trace record -o FILE [--input FILE] -- PROGRAM "
@@ -361,7 +388,9 @@ TEST(TraceToolChoiceTest, NamesThePositionsTyped) {
         const std::string trace = playedTrace(run.choices, {"--seed", run.seed});
         EXPECT_NE(runTool({"check"}, trace).out.find(run.outcome), std::string::npos);
         const std::string csv = runTool({"check", "--format", "csv"}, trace).out;
-        EXPECT_NE(csv.find(",player1_positions,player2_positions\n"), std::string::npos) << csv;
+        EXPECT_NE(csv.find(",player1_positions,player2_positions,chose_as_asked\n"),
+                  std::string::npos)
+            << csv;
         const std::string json = runTool({"check", "--format", "json"}, trace).out;
         EXPECT_NE(json.find(R"("player2_positions": [)" +
                             std::string(run.seed[0] == '4' ? "5" : "1") + "]"),
@@ -370,7 +399,7 @@ TEST(TraceToolChoiceTest, NamesThePositionsTyped) {
     }
     const std::string duplicated =
         runTool({"check", "--format", "csv"}, playedTrace("1 1\n", {"--seed", "7"})).out;
-    EXPECT_EQ(duplicated.substr(duplicated.size() - 7), ",1 4,1\n");
+    EXPECT_EQ(duplicated.substr(duplicated.size() - 8), ",1 4,1,\n");
 }
 
 // The result line of a deal whose hands share a number is rewritten as a

@@ -90,6 +90,9 @@ class ClassFolder(unittest.TestCase):
             "empty.txt": b"",
             "ended.txt": play(42, "3\n"),
             "ended-at-once.txt": play(42, ""),
+            # As a class told to choose positions 2 and 5, and one who did not.
+            "asked.txt": play(42, "2 5\n"),
+            "other.txt": play(42, "2 6\n"),
             # The reader's own view of the run, handed in for it.
             "text-view.txt": subprocess.run([TRACE, "text"], input=run42, capture_output=True,
                                             check=True, timeout=300).stdout,
@@ -155,6 +158,23 @@ class VerdictTest(ClassFolder):
         self.assertEqual([by_name[name]["saved_as"] for name in ("linux.txt", "bom.txt",
                                                                  "powershell.txt")],
                          ["", "utf-8-bom", "utf-16le-bom"])
+
+    def test_choices_say_whether_the_positions_asked_for_were_chosen(self):
+        asked, other = self.path("asked.txt"), self.path("other.txt")
+        table = check("--choices", "2,5", asked, other, self.path("ended.txt")).stdout.decode()
+        lines = table.splitlines()
+        self.assertTrue(lines[0].endswith("; the positions asked for, 2 and 5"), lines[0])
+        self.assertTrue(lines[1].endswith("; not the positions asked for: player 2 did not choose 5"),
+                        lines[1])
+        self.assertNotIn("positions asked for", lines[2])
+        result, rows = self.rows(["asked.txt", "other.txt", "ended.txt"], "--choices", "2,5")
+        self.assertEqual(result.returncode, 1, "an unfinished run, not the choices, sets the status")
+        self.assertEqual([row["chose_as_asked"] for row in rows], ["yes", "no", ""])
+        self.assertEqual([(row["player1_positions"], row["player2_positions"]) for row in rows],
+                         [("2", "5"), ("2", "6"), ("", "")])
+        json_rows = json.loads(check("--choices", "2,5", "--format", "json", asked, other).stdout)
+        self.assertEqual([row["chose_as_asked"] for row in json_rows], [True, False])
+        self.assertIsNone(json.loads(check("--format", "json", asked).stdout)[0]["chose_as_asked"])
 
     def test_a_run_saved_with_its_standard_error_is_unfinished(self):
         # Saved with 2>&1: the game's line that the input ended follows the
@@ -330,7 +350,7 @@ class SeedTest(ClassFolder):
             with self.subTest(seed=seed):
                 own = check("--seed", str(seed), "--format", "csv", stdin=trace)
                 self.assertEqual(own.returncode, 0, own.stderr)
-                self.assertRegex(own.stdout, rb",linux,,1( \d)*,1( \d)*\n\Z")
+                self.assertRegex(own.stdout, rb",linux,,1( \d)*,1( \d)*,\n\Z")
                 for neighbour in (seed - 1, seed + 1):
                     other = check("--seed", str(neighbour), stdin=trace)
                     self.assertEqual(other.returncode, 1, f"seed {neighbour}")
@@ -365,7 +385,8 @@ class FormatTest(ClassFolder):
         result, rows = self.rows(self.NAMES, "--seed", "42")
         self.assertEqual(result.stdout.decode().splitlines()[0],
                          "file,verdict,line,message,player1_chose,player2_chose,"
-                         "first_attacker,dealt_by,saved_as,player1_positions,player2_positions")
+                         "first_attacker,dealt_by,saved_as,player1_positions,player2_positions,"
+                         "chose_as_asked")
         self.assertEqual([row["file"] for row in rows], [self.path(name) for name in self.NAMES])
         self.assertEqual(rows[0]["dealt_by"], "linux")
 

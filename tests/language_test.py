@@ -211,7 +211,7 @@ class Languages(unittest.TestCase):
                          rb"^cardgame-trace: .*broken\.txt: line \d+: expected "
                          rb"\"card push to stack success\", found \"")
         self.assertEqual(english["reader's usage"].stderr,
-                         b"usage: cardgame-trace check [--seed N] [--format table|csv|json] "
+                         b"usage: cardgame-trace check [--seed N] [--choices P1,P2] [--format table|csv|json] "
                          b"[FILE...] | text [--code] [FILE] | dot|html [FILE] | compare ORIGINAL CHANGED | "
                          b"record -o FILE [--input FILE] -- PROGRAM [ARGUMENT...]; "
                          b"invalid format 'xml': give table, "

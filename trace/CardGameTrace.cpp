@@ -300,7 +300,7 @@ CheckedFile checkFile(const std::string& name, TraceChecker& checker) {
 int checkFiles(const TraceCommandLine& commandLine) {
     DescriptorOutput output(STDOUT_FILENO);
     CheckReport report(output.stream(), commandLine.format(), commandLine.files(),
-                       commandLine.seed());
+                       commandLine.seed(), commandLine.choices());
     // One checker for every file: the seed's deals are made once.
     TraceChecker checker;
     if (commandLine.seed()) {

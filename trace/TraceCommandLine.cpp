@@ -8,24 +8,28 @@
 using Translation::tr;
 
 const char* const TraceCommandLine::kUsage = Translation::translatable(
-    "usage: cardgame-trace check [--seed N] [--format table|csv|json] [FILE...] | "
-    "text [--code] [FILE] | dot|html [FILE] | compare ORIGINAL CHANGED | "
+    "usage: cardgame-trace check [--seed N] [--choices P1,P2] [--format table|csv|json] "
+    "[FILE...] | text [--code] [FILE] | dot|html [FILE] | compare ORIGINAL CHANGED | "
     "record -o FILE [--input FILE] -- PROGRAM [ARGUMENT...]");
 
 const char* const TraceCommandLine::kHelp = Translation::translatable(
-    "usage: cardgame-trace check [--seed N] [--format table|csv|json] [FILE...]\n"
+    "usage: cardgame-trace check [--seed N] [--choices P1,P2] [--format table|csv|json]\n"
+    "                            [FILE...]\n"
     "       cardgame-trace text [--code] [FILE]\n"
     "       cardgame-trace dot|html [FILE]\n"
     "       cardgame-trace compare ORIGINAL CHANGED\n"
     "       cardgame-trace record -o FILE [--input FILE] -- PROGRAM [ARGUMENT...]\n"
     "Read back a trace that cardgame wrote.\n"
     "  check  exit 0 when the saved trace keeps the game's rules, else name the first\n"
-    "         rule broken and its line and exit 1. Given several files, --seed or\n"
-    "         --format, a report: one line per file and a count of each verdict,\n"
-    "         e.g. for a class's runs:\n"
-    "         cardgame-trace check --seed 42 runs/*.txt\n"
+    "         rule broken and its line and exit 1. Given several files, --seed,\n"
+    "         --choices or --format, a report: one line per file and a count of each\n"
+    "         verdict, e.g. for a class's runs:\n"
+    "         cardgame-trace check --seed 42 --choices 2,5 runs/*.txt\n"
     "    --seed N  each run must also be the deal of seed N, as the Linux program or\n"
     "              the Windows programs deal it (cardgame --seed N)\n"
+    "    --choices P1,P2\n"
+    "              say of each run whether its players chose the positions P1 and\n"
+    "              P2 (each 1 to 6), as they were asked to\n"
     "    --format table|csv|json\n"
     "              the verdicts as a table for people (the default), as CSV for a\n"
     "              spreadsheet, or as a JSON array of one object per file\n"
@@ -114,8 +118,8 @@ TraceCommandLine::TraceCommandLine(int argc, const char* const* argv) {
         fail(tr("record needs -o FILE and, after --, the program to run"));
     } else if (!recording && (!m_output.empty() || !m_input.empty())) {
         fail(tr("-o and --input go with record"));
-    } else if (!checking && (m_seed || m_formatGiven)) {
-        fail(tr("--seed and --format go with check"));
+    } else if (!checking && (m_seed || m_choices || m_formatGiven)) {
+        fail(tr("--seed, --choices and --format go with check"));
     } else if (m_code && m_command != "text") {
         fail(tr("--code goes with text"));
     } else if (!recording && std::count(m_files.begin(), m_files.end(), "-") > 1) {
@@ -128,8 +132,8 @@ TraceCommandLine::TraceCommandLine(int argc, const char* const* argv) {
     }
 }
 
-// --seed N, --format F, -o FILE and --input FILE, also written --seed=N and
-// so on; a later one overrides an earlier one.
+// --seed N, --choices P1,P2, --format F, -o FILE and --input FILE, also
+// written --seed=N and so on; a later one overrides an earlier one.
 bool TraceCommandLine::takeOption(const std::string& argument, int argc, const char* const* argv,
                                   int& i) {
     std::string name = argument;
@@ -140,17 +144,25 @@ bool TraceCommandLine::takeOption(const std::string& argument, int argc, const c
         value = argument.substr(equals + 1);
     }
     const bool isFile = name == "-o" || name == "--input";
-    if (name != "--seed" && name != "--format" && !isFile) {
+    if (name != "--seed" && name != "--format" && name != "--choices" && !isFile) {
         return false;
     }
     if (!value) {
         if (i + 1 == argc) {
-            fail(name == "--seed" ? tr("option '{1}' requires a number", {name})
-                 : isFile         ? tr("option '{1}' requires a file", {name})
-                                  : tr("option '{1}' requires table, csv or json", {name}));
+            fail(name == "--seed"      ? tr("option '{1}' requires a number", {name})
+                 : name == "--choices" ? tr("option '{1}' requires two positions", {name})
+                 : isFile              ? tr("option '{1}' requires a file", {name})
+                                       : tr("option '{1}' requires table, csv or json", {name}));
             return true;
         }
         value = argv[++i];
+    }
+    if (name == "--choices") {
+        m_choices = choicesIn(*value);
+        if (!m_choices) {
+            fail(tr("invalid choices '{1}': give two positions from 1 to 6, as 2,5", {*value}));
+        }
+        return true;
     }
     if (isFile) {
         if (value->empty()) {
@@ -178,6 +190,15 @@ bool TraceCommandLine::takeOption(const std::string& argument, int argc, const c
         fail(tr("invalid format '{1}': give table, csv or json", {*value}));
     }
     return true;
+}
+
+// "2,5": a position from 1 to 6 for each player, nothing else.
+std::optional<CheckReport::Choices> TraceCommandLine::choicesIn(const std::string& text) {
+    if (text.size() != 3 || text[1] != ',' || text[0] < '1' || text[0] > '6' || text[2] < '1' ||
+        text[2] > '6') {
+        return std::nullopt;
+    }
+    return CheckReport::Choices{text[0] - '0', text[2] - '0'};
 }
 
 void TraceCommandLine::fail(const std::string& problem) {

@@ -27,11 +27,15 @@ public:
     [[nodiscard]] const std::vector<std::string>& files() const { return m_files; }
     // With check: the seed whose deal the runs must be.
     [[nodiscard]] std::optional<std::uint64_t> seed() const { return m_seed; }
+    // With check: the positions each player was asked to choose, from 1.
+    [[nodiscard]] const std::optional<CheckReport::Choices>& choices() const { return m_choices; }
     // With check: how the verdicts are written.
     [[nodiscard]] Format format() const { return m_format; }
     // With check: a report, a row per file, rather than the one line of a
-    // single file: for several files, a seed or a format.
-    [[nodiscard]] bool wantsReport() const { return m_files.size() > 1 || m_seed || m_formatGiven; }
+    // single file: for several files, a seed, choices or a format.
+    [[nodiscard]] bool wantsReport() const {
+        return m_files.size() > 1 || m_seed || m_choices || m_formatGiven;
+    }
     // With record: where the recording goes, and where the program's
     // standard input comes from (empty for standard input).
     [[nodiscard]] const std::string& output() const { return m_output; }
@@ -46,12 +50,14 @@ public:
 
 private:
     bool takeOption(const std::string& argument, int argc, const char* const* argv, int& i);
+    static std::optional<CheckReport::Choices> choicesIn(const std::string& text);
     void fail(const std::string& problem);
 
     Action m_action = Action::kRun;
     std::string m_command;
     std::vector<std::string> m_files;
     std::optional<std::uint64_t> m_seed;
+    std::optional<CheckReport::Choices> m_choices;
     Format m_format = Format::kTable;
     bool m_formatGiven = false;
     bool m_code = false;

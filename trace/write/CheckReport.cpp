@@ -169,11 +169,23 @@ std::string jsonArray(const std::vector<int>& numbers) {
     return "[" + text + "]";
 }
 
+std::string yesOrNo(const std::optional<bool>& value) {
+    return value ? (*value ? "yes" : "no") : "";
+}
+
+std::string jsonBoolean(const std::optional<bool>& value) {
+    return value ? (*value ? "true" : "false") : "null";
+}
+
 }  // namespace
 
 CheckReport::CheckReport(std::ostream& out, Format format, const std::vector<std::string>& names,
-                         std::optional<std::uint64_t> seed)
-    : m_out(out), m_format(format), m_verdictWidth(widestVerdict()), m_seed(seed) {
+                         std::optional<std::uint64_t> seed, std::optional<Choices> choices)
+    : m_out(out),
+      m_format(format),
+      m_verdictWidth(widestVerdict()),
+      m_seed(seed),
+      m_choices(choices) {
     for (const std::string& name : names) {
         m_nameWidth = std::max(m_nameWidth, std::min(widthOf(tableName(name)), kWidestColumn));
     }
@@ -182,7 +194,7 @@ CheckReport::CheckReport(std::ostream& out, Format format, const std::vector<std
 void CheckReport::begin() {
     if (m_format == Format::kCsv) {
         m_out << "file,verdict,line,message,player1_chose,player2_chose,first_attacker,dealt_by,"
-                 "saved_as,player1_positions,player2_positions\n";
+                 "saved_as,player1_positions,player2_positions,chose_as_asked\n";
     } else if (m_format == Format::kJson) {
         m_out << "[";
     }
@@ -326,6 +338,7 @@ std::string CheckReport::described(const CheckedFile& file) const {
     std::string text = file.line > 0
                            ? tr("line {1}: {2}", {std::to_string(file.line), file.message})
                            : file.message;
+    text += choicesSaid(file);
     if (file.dealer) {
         text += tr("; the deal of seed {1}, {2}",
                    {std::to_string(*m_seed), SeedDeal::dealtBy(*file.dealer)});
@@ -334,6 +347,43 @@ std::string CheckReport::described(const CheckedFile& file) const {
         text += "; " + howSaved(file.savedAs);
     }
     return text;
+}
+
+std::optional<bool> CheckReport::choseAsAsked(const CheckedFile& file) const {
+    if (!m_choices || file.positions[0].empty() || file.positions[1].empty()) {
+        return std::nullopt;
+    }
+    for (int p = 0; p < 2; ++p) {
+        const std::vector<int>& positions = file.positions[p];
+        if (std::find(positions.begin(), positions.end(), (*m_choices)[p]) == positions.end()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "; the positions asked for, 2 and 5", or "; not the positions asked for:
+// player 2 did not choose 5".
+std::string CheckReport::choicesSaid(const CheckedFile& file) const {
+    const std::optional<bool> asAsked = choseAsAsked(file);
+    if (!asAsked) {
+        return "";
+    }
+    const std::string first = std::to_string((*m_choices)[0]);
+    const std::string second = std::to_string((*m_choices)[1]);
+    if (*asAsked) {
+        return tr("; the positions asked for, {1} and {2}", {first, second});
+    }
+    std::string players;
+    for (int p = 0; p < 2; ++p) {
+        const std::vector<int>& positions = file.positions[p];
+        if (std::find(positions.begin(), positions.end(), (*m_choices)[p]) == positions.end()) {
+            players += (players.empty() ? "" : ", ") +
+                       tr("player {1} did not choose {2}",
+                          {std::to_string(p + 1), p == 0 ? first : second});
+        }
+    }
+    return tr("; not the positions asked for: {1}", {players});
 }
 
 // A name wider than the column stands on a line of its own, so that the
@@ -360,7 +410,8 @@ void CheckReport::addCsv(const CheckedFile& file) {
           << ',' << number(file.chosen[0]) << ',' << number(file.chosen[1]) << ','
           << (file.firstAttacker != 0 ? std::to_string(file.firstAttacker) : "") << ','
           << (file.dealer ? dealerName(*file.dealer) : "") << ',' << savedAsName(file.savedAs)
-          << ',' << spaced(file.positions[0]) << ',' << spaced(file.positions[1]) << '\n';
+          << ',' << spaced(file.positions[0]) << ',' << spaced(file.positions[1]) << ','
+          << yesOrNo(choseAsAsked(file)) << '\n';
 }
 
 void CheckReport::addJson(const CheckedFile& file) {
@@ -380,5 +431,6 @@ void CheckReport::addJson(const CheckedFile& file) {
           << (file.savedAs != SavedAs::kAsWritten ? jsonString(savedAsName(file.savedAs)) : "null")
           << ", \"player1_positions\": " << jsonArray(file.positions[0])
           << ", \"player2_positions\": " << jsonArray(file.positions[1])
+          << ", \"chose_as_asked\": " << jsonBoolean(choseAsAsked(file))
           << ", \"path\": " << jsonString(file.name, NotUtf8::kEscaped) << "}";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -40,11 +41,14 @@ struct CheckedFile {
 class CheckReport {
 public:
     enum class Format { kTable, kCsv, kJson };
+    // The positions, from 1, players 1 and 2 were asked to choose.
+    using Choices = std::array<int, 2>;
 
     // `names` are the files' names in the order they will be added, for the
-    // width of the table's first column.
+    // width of the table's first column. With `choices`, each decided run
+    // says whether its players chose them.
     CheckReport(std::ostream& out, Format format, const std::vector<std::string>& names,
-                std::optional<std::uint64_t> seed);
+                std::optional<std::uint64_t> seed, std::optional<Choices> choices = std::nullopt);
 
     void begin();
     void add(const CheckedFile& file);
@@ -77,6 +81,10 @@ private:
     void addCsv(const CheckedFile& file);
     void addJson(const CheckedFile& file);
     [[nodiscard]] std::string described(const CheckedFile& file) const;
+    // Whether the run's players chose the positions asked for; nothing
+    // where none were asked for or the game was not decided.
+    [[nodiscard]] std::optional<bool> choseAsAsked(const CheckedFile& file) const;
+    [[nodiscard]] std::string choicesSaid(const CheckedFile& file) const;
     [[nodiscard]] int filesAdded() const;
 
     std::ostream& m_out;
@@ -84,5 +92,6 @@ private:
     std::size_t m_nameWidth = 0;
     std::size_t m_verdictWidth;
     std::optional<std::uint64_t> m_seed;
+    std::optional<Choices> m_choices;
     int m_counts[5] = {0, 0, 0, 0, 0};
 };
