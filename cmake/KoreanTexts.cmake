@@ -1,6 +1,6 @@
 # Converts the trace reader's Korean texts to CP949 with the iconv command,
 # for a build whose C library cannot: each line of SOURCE that opens with
-# {"text", is one. Writes them as a C++ table of KoreanText {utf8, cp949}.
+# {"text", is one, whether what goes with it follows on the line or the next. Writes them as a C++ table of KoreanText {utf8, cp949}.
 #   cmake -DSOURCE=TraceTexts.cpp -DOUTPUT=KoreanTexts.inc -P KoreanTexts.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -12,11 +12,11 @@ function(cxx_literal_of_file file result)
     set(${result} "\"${escaped}\"" PARENT_SCOPE)
 endfunction()
 
-file(STRINGS "${SOURCE}" lines ENCODING UTF-8 REGEX "^ *[{]\"[^\"]*\", ")
+file(STRINGS "${SOURCE}" lines ENCODING UTF-8 REGEX "^ *[{]\"[^\"]*\",( |$)")
 set(rows "")
 set(scratch "${OUTPUT}.text")
 foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^ *[{]\"([^\"]*)\", .*$" "\\1" text "${line}")
+    string(REGEX REPLACE "^ *[{]\"([^\"]*)\",.*$" "\\1" text "${line}")
     file(WRITE "${scratch}" "${text}")
     execute_process(COMMAND iconv -f UTF-8 -t CP949 "${scratch}"
                     OUTPUT_FILE "${scratch}.cp949" RESULT_VARIABLE failed)

@@ -4,6 +4,7 @@
 
 #include "Cp949.h"
 #include "GameText.h"
+#include "TraceTexts.h"
 
 // The converter made at build time, for a browser, knows only the reader's
 // own texts: every line of a checked trace is made of them and ASCII.
@@ -22,6 +23,15 @@ TEST(Cp949TextsTest, ConvertsEachTextBackAsItWasGiven) {
         ASSERT_TRUE(utf8.has_value()) << text;
         EXPECT_EQ(Cp949::fromUtf8(*utf8), std::string(text));
     }
+}
+
+// The reader converts all its Korean texts before it reads a line: one the
+// table lacks would leave a browser's reader unable to read any trace.
+TEST(Cp949TextsTest, HoldsEveryKoreanTextOfTheReader) {
+    const TraceTexts* texts = TraceTexts::inCp949();
+    ASSERT_NE(texts, nullptr);
+    EXPECT_EQ(Cp949::toUtf8(texts->inputEndedNotices[1]),
+              TraceTexts::inUtf8().inputEndedNotices[1]);
 }
 
 TEST(Cp949TextsTest, LeavesAsciiAsItIs) {
