@@ -161,7 +161,9 @@ class VerdictTest(ClassFolder):
 
     def test_choices_say_whether_the_positions_asked_for_were_chosen(self):
         asked, other = self.path("asked.txt"), self.path("other.txt")
-        table = check("--choices", "2,5", asked, other, self.path("ended.txt")).stdout.decode()
+        # Names short enough that each verdict shares its line with its name.
+        table = check("--choices", "2,5", "asked.txt", "other.txt", "ended.txt",
+                      cwd=self.folder).stdout.decode()
         lines = table.splitlines()
         self.assertTrue(lines[0].endswith("; the positions asked for, 2 and 5"), lines[0])
         self.assertTrue(lines[1].endswith("; not the positions asked for: player 2 did not choose 5"),
