@@ -23,16 +23,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         page.add(line, step);
         return true;
     });
+    // Past a broken rule the page shows each line as the program wrote it.
+    checker.observeUncheckedLines([&page](const std::string& line) {
+        page.addUnchecked(line);
+        return true;
+    });
     const TraceVerdict verdict = checker.check(in);
     const bool consistent = verdict.status == TraceVerdict::Status::kConsistent;
     // Every verdict but a consistent one names what is wrong.
     if (consistent == !verdict.message.empty()) {
         __builtin_trap();
     }
+    std::ostringstream written;
     if (consistent) {
-        std::ostringstream graph;
-        StackGraph(verdict.summary).write(graph);
-        page.write(graph, verdict.summary, "");
+        StackGraph(verdict.summary).write(written);
+    }
+    if (consistent || verdict.status == TraceVerdict::Status::kInconsistent) {
+        page.write(written, verdict, "");
     }
     in.clear();
     in.seekg(0);
