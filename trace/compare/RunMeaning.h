@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "LineKind.h"
 #include "RunLines.h"
 
 // What a run did, read from its lines' texts alone and in whatever order
@@ -12,22 +13,7 @@
 // the pushes, each draw's copies and frees, and the hand.
 class RunMeaning {
 public:
-    enum class Kind {
-        kMade,     // "CCard()"
-        kCopied,   // "CCard(const CCard & copyCard)"
-        kFreed,    // "~CCard()"
-        kSetCard,  // " Player card number : ..."
-        kBlank,
-        kListingHeading,  // the heading above a shuffled set
-        kCardRow,         // a row of "[ O /  7]" cells, of a listing or a hand
-        kPush,            // "[n]:card->nodeNext : ...   m_top  : ..."
-        kPushesDone,
-        kDrawTop,    // "m_top           : ..."
-        kDrawBelow,  // "m_top->nodeNext : ..."
-        kDrawEmpty,  // "stack is empty": a draw from an empty stack
-        kDrawsDone,
-        kOther,  // anything else: the game's own words, or the change's
-    };
+    using Kind = LineKind::Kind;
 
     struct Line {
         Kind kind = Kind::kOther;
