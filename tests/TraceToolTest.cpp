@@ -558,9 +558,11 @@ TEST_F(TraceToolTest, ARunThatDepartsIsShownWhole) {
     const ProgramRun page = runTool({"html"}, departing);
     EXPECT_EQ(page.exitStatus, 1);
     EXPECT_NE(page.err.find(broken), std::string::npos) << page.err;
-    EXPECT_NE(page.out.find(R"({"l":129,"k":"unchecked","t":"DEBUG pushed 5","p":0,"dl":129,)"
+    EXPECT_NE(page.out.find(R"({"l":129,"k":"unchecked","t":"DEBUG pushed 5","p":1,"dl":129,)"
                             R"("d":"expected push line [2])"),
               std::string::npos);
+    // The push after it, read by its text: player 1's second.
+    EXPECT_NE(page.out.find(R"(,"p":1,"m":"push","i":2,"a":"0x)"), std::string::npos);
     std::size_t unchecked = 0;
     for (std::size_t at = page.out.find(R"("k":"unchecked")"); at != std::string::npos;
          at = page.out.find(R"("k":"unchecked")", at + 1)) {

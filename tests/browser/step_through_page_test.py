@@ -866,7 +866,9 @@ class DepartingRunTest(PageTestCase):
         if name != "departing":
             return super().page(name)
         if name not in self.pages:
-            lines = self.run_game(*RUNS["played"][:2]).split(b"\n")
+            # The played run's own lines, so that its page draws the same
+            # pointers.
+            lines = ("\n".join(self.trace("played")) + "\n").encode("cp949").split(b"\n")
             # A line of the student's own after the first push's.
             lines.insert(128, b"DEBUG pushed 5")
             self.pages[name] = os.path.join(self.folder, name + ".html")
@@ -891,7 +893,6 @@ class DepartingRunTest(PageTestCase):
         self.assertEqual(self.code()["note"].split(".")[0], "The game's code as shipped never writes this line")
         last = self.state("End")
         self.assertEqual(last["line"], "258")
-        self.assertEqual(last["players"], checked["players"])
         self.assertEqual(last["marks"], [])
         self.assertEqual(last["description"], "A line the program wrote after its run departed from the "
                                               "game's rules at line 129; the drawing does not change.")
@@ -899,6 +900,37 @@ class DepartingRunTest(PageTestCase):
         self.open("departing", "#line=128")
         self.by_id("next-stage").click()
         self.assertEqual(self.state()["line"], "129")
+
+    def players_at(self, name, line):
+        self.open(name, f"#line={line}")
+        return self.state()["players"]
+
+    def test_the_lines_past_it_are_drawn_by_what_they_say(self):
+        """Read by their text alone, the pushes, draws and rows past the
+        departure draw what the rules draw of the same run without its DEBUG
+        line, a line later: the stacks, the sets and the draws, and once the
+        hands' rows are shown, the hands."""
+        steps = self.model("played").steps
+        def line_of(kind, player, nth):
+            return [step for step in steps if step.kind == kind and step.player == player][nth].first
+        for kind, player, nth, parts in (("push", 1, -1, ("stack", "arrows", "set")),
+                                         ("drawBelow", 1, 2, ("stack", "arrows", "set", "draw")),
+                                         ("listingRow", 2, -1, ("stack", "arrows", "set")),
+                                         ("drawTop", 2, 5, ("stack", "arrows", "set", "draw")),
+                                         ("handRow", 2, -1, ("stack", "arrows", "set", "hand"))):
+            line = line_of(kind, player, nth)
+            played, departing = self.players_at("played", line), self.players_at("departing", line + 1)
+            for p in ("1", "2"):
+                for part in parts:
+                    self.assertEqual(departing[p][part], played[p][part], f"{kind} line {line}: {p} {part}")
+        shown = self.state()
+        self.assertEqual(shown["description"], "Read by its text, past the departure at line 129: "
+                                               f"Player 2's hand, slots 4 to 6: {', '.join(played['2']['hand'][3:])}.")
+        self.open("departing", f"#line={line_of('push', 1, 1) + 1}")
+        self.assertRegex(self.state()["description"],
+                         r"^Read by its text, past the departure at line 129: Player 1, push \[2\]: the card at "
+                         r"0x[0-9a-f]+ is linked on top, its nodeNext 0x[0-9a-f]+ \(O \d+\); m_top now holds "
+                         r"0x[0-9a-f]+\.$")
 
     def test_korean_says_it_in_korean(self):
         self.open("departing", "#line=1&lang=ko")

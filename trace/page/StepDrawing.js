@@ -335,9 +335,9 @@ const StepDrawing = (function () {
       case "hand":
         return byId(`hand-${p}`).children[key];
       case "node":
-        return byId(`stack-${p}`).querySelector(`[data-address="${key}"]`);
+        return byId(`stack-${p}`).querySelector(`[data-address="${CSS.escape(key)}"]`);
       case "arrow":
-        return byId(`arrows-${p}`).querySelector(`[data-from="${key}"]`);
+        return byId(`arrows-${p}`).querySelector(`[data-from="${CSS.escape(key)}"]`);
       case "null":
         return byId(`arrows-${p}`).querySelector(".null-mark");
       case "draw":

@@ -6,8 +6,11 @@
 const StepModel = (function () {
   const say = pageLanguage.say;
   const players = [1, 2];
-  // The lines of a draw after its first, while its local copy lives.
+  // The lines of a draw after its first, while its local copy lives; past
+  // a departure, also the copies and frees read by their text, and the
+  // lines that say nothing drawn.
   const drawGoesOn = new Set(["drawBelow", "copiedOut", "copyReturned"]);
+  const departedDrawGoesOn = new Set(["drawBelow", "copied", "freed", undefined]);
 
   function emptyPlayer() {
     return {
@@ -68,7 +71,9 @@ const StepModel = (function () {
     const player = model.players[p];
     const mark = (what, key, printed = true) => model.changed.push([what, p, key, printed]);
     // A draw's local copy lives until the draw ends.
-    if (player && player.draw && !drawGoesOn.has(step.k)) {
+    const departed = step.k === "unchecked";
+    if (player && player.draw && !(departed ? departedDrawGoesOn.has(step.m) : drawGoesOn.has(step.k))) {
+      endDepartedDraw(player);
       player.draw = null;
     }
     switch (step.k) {
@@ -137,6 +142,9 @@ const StepModel = (function () {
       case "handRow":
         step.cs.forEach((card, offset) => mark("hand", step.i - 1 + offset));
         break;
+      case "unchecked":
+        applyDeparted(model, step, mark);
+        break;
       case "result":
         players.forEach((q) => {
           const chooser = model.players[q];
@@ -158,6 +166,80 @@ const StepModel = (function () {
         break;
     }
     return model;
+  }
+
+  // The chain from `address` down, as far as the stack drawn holds it.
+  function chainFrom(stack, address) {
+    const index = stack.findIndex((node) => node.address === address);
+    return index < 0 ? [] : stack.slice(index);
+  }
+
+  // A draw read by its text ends with its card, still on top, unlinked and
+  // m_top moved to the card below, as pop does; the next draw's top says so
+  // if it did not.
+  function endDepartedDraw(player) {
+    const draw = player.draw;
+    if (!draw.departed) {
+      return;
+    }
+    player.stack = player.stack.slice(1);
+    const index = player.setIndexOf[draw.address];
+    if (player.set[index]) {
+      player.set[index] = Object.assign({}, player.set[index], {freed: true});
+    }
+  }
+
+  // A line past where the run departs from the rules, drawn as far as its
+  // text tells: the stack is the chain that m_top holds, as each push or
+  // draw names it, and the hand is what its rows show.
+  function applyDeparted(model, step, mark) {
+    const player = model.players[step.p];
+    switch (step.m) {
+      case "listingHeading":
+        player.set = [];
+        player.setNote = {shuffled: true};
+        mark("set-note", 0);
+        break;
+      case "listingRow":
+        step.cs.forEach((card, offset) => {
+          player.set[step.i - 1 + offset] = {card, freed: false};
+          mark("set", step.i - 1 + offset);
+        });
+        player.setNote = null;
+        break;
+      case "push": {
+        const listed = player.set[step.i - 1];
+        const below = chainFrom(player.stack, step.b).filter((node) => node.address !== step.a);
+        player.stack = [{address: step.a, card: listed ? listed.card : "?"}].concat(below);
+        player.setIndexOf[step.a] = step.i - 1;
+        mark("node", step.a);
+        mark("arrow", step.a);
+        mark("arrow", "m_top");
+        break;
+      }
+      case "drawTop": {
+        const chain = chainFrom(player.stack, step.a);
+        player.stack = chain.length ? chain : [{address: step.a, card: "?"}];
+        player.draw = {draw: step.i, address: step.a, card: player.stack[0].card, local: null,
+                       returned: null, freed: false, departed: true};
+        mark("arrow", "m_top");
+        mark("node", step.a);
+        break;
+      }
+      case "drawBelow":
+        mark("arrow", step.a);
+        mark(step.b === "0" ? "null" : "node", step.b);
+        break;
+      case "handRow":
+        step.cs.forEach((card, offset) => {
+          player.hand[step.i - 1 + offset] = card;
+          mark("hand", step.i - 1 + offset);
+        });
+        break;
+      case "prompt":
+        writeAtConsole(model, step);
+        break;
+    }
   }
 
   // The console as a terminal shows it: what the game wrote, and each line
@@ -309,8 +391,12 @@ const StepModel = (function () {
       }
       case "unchecked":
         if (step.d !== undefined) {
-          return say(`Here the run departs from the game's rules: ${step.d}. From this line on the lines are shown as the program wrote them, and the drawing stays as the last line the rules explain left it.`,
-            `여기서 실행이 게임의 규칙을 벗어납니다: ${step.d}. 이 줄부터는 프로그램이 출력한 그대로 보여 주며, 그림은 규칙으로 설명되는 마지막 줄의 상태로 남습니다.`);
+          return say(`Here the run departs from the game's rules: ${step.d}. From this line on the lines are shown as the program wrote them, each drawn as far as its text says what it did.`,
+            `여기서 실행이 게임의 규칙을 벗어납니다: ${step.d}. 이 줄부터는 프로그램이 출력한 그대로 보여 주며, 줄마다 그 내용이 말하는 만큼 그림에 나타냅니다.`);
+        }
+        if (step.m) {
+          return say(`Read by its text, past the departure at line ${step.dl}: ${departedSentence(before, step)}`,
+            `${step.dl}번째 줄에서 벗어난 뒤의 줄을 그 내용대로 읽습니다: ${departedSentence(before, step)}`);
         }
         return step.l < step.dl ?
           say(`A line not yet checked when the run broke the game's rules at line ${step.dl}, shown as the program wrote it.`,
@@ -328,6 +414,48 @@ const StepModel = (function () {
           `플레이어 ${p}${subjectAfter(p)} 고르기 전에 입력이 끝났습니다: 결과가 없으며, 게임은 상태 1로 끝납니다.`);
       default:
         return "";
+    }
+  }
+
+  // What a line read by its text did, given the model before it: where the
+  // game writes such a line, as the game's would say it.
+  function departedSentence(before, step) {
+    const p = step.p;
+    const who = say(`Player ${p}`, `플레이어 ${p}`);
+    switch (step.m) {
+      case "made":
+        return say("a card is made; its constructor prints CCard().",
+          "카드가 만들어집니다. 생성자가 CCard() 줄을 출력합니다.");
+      case "copied":
+        return say("a card is copied; the copy constructor prints this line.",
+          "카드가 복사됩니다. 복사 생성자가 이 줄을 출력합니다.");
+      case "freed":
+        return say("a card is destroyed; its destructor prints this line.",
+          "카드가 소멸합니다. 소멸자가 이 줄을 출력합니다.");
+      case "listingHeading":
+        return say(`${who}'s set is listed after its shuffle.`, `${who}의 세트를 섞은 뒤 나열합니다.`);
+      case "push": {
+        const old = pointerText(step.b, cardAt(before, p, step.b));
+        return say(`${who}, push [${step.i}]: the card at ${step.a} is linked on top, its nodeNext ${old}; m_top now holds ${step.a}.`,
+          `${who}, [${step.i}]번 쌓기: ${step.a}의 카드가 맨 위에 연결됩니다. nodeNext는 ${old}, m_top은 ${step.a}입니다.`);
+      }
+      case "pushesDone":
+        return say(`${who}'s pushes end; the chain from m_top holds ${before.players[p].stack.length} ${before.players[p].stack.length === 1 ? "card" : "cards"}.`,
+          `${who}의 쌓기가 끝납니다. m_top에서 이어지는 카드는 ${before.players[p].stack.length}장입니다.`);
+      case "drawTop":
+        return say(`${who}, draw ${step.i}: pop reads m_top, ${step.a}: the top card, ${cardAt(before, p, step.a)}.`,
+          `${who}, ${step.i}번째 뽑기: pop이 m_top 값을 읽습니다: ${step.a}. 맨 위 카드는 ${cardAt(before, p, step.a)}입니다.`);
+      case "drawBelow":
+        return say(`${who}, draw ${step.i}: pop reads the top card's nodeNext, ${pointerText(step.b, cardAt(before, p, step.b))}.`,
+          `${who}, ${step.i}번째 뽑기: pop이 맨 위 카드의 nodeNext 값을 읽습니다: ${pointerText(step.b, cardAt(before, p, step.b))}.`);
+      case "drawEmpty":
+        return say(`${who}, draw ${step.i}: the stack is empty, so pop has no card to give.`,
+          `${who}, ${step.i}번째 뽑기: 스택이 비어 있어 pop이 줄 카드가 없습니다.`);
+      case "drawsDone":
+        return say(`${who}'s draws end.`, `${who}의 뽑기가 끝납니다.`);
+      default:
+        // A row of cards, a hand's heading or a prompt: said as the game's own.
+        return sentence(before, Object.assign({}, step, {k: step.m}));
     }
   }
 

@@ -71,6 +71,34 @@ std::string codeFields(const LineCode::Written& written) {
     return fields;
 }
 
+// "["O 3","X 12"]"
+std::string cardsJson(const std::vector<CardCell>& cards) {
+    std::string json;
+    for (const CardCell& card : cards) {
+        json += (json.empty() ? "" : ",") + StepList::quoted(card.name());
+    }
+    return "[" + json + "]";
+}
+
+// What an unchecked line's text says it did, where it says anything.
+std::string readingFields(const DepartedLines::Reading& reading) {
+    if (reading.meaning.empty()) {
+        return "";
+    }
+    std::string fields = field("m", StepList::quoted(reading.meaning));
+    if (reading.index != 0) {
+        fields += field("i", std::to_string(reading.index));
+    }
+    if (!reading.pointer.empty() || !reading.below.empty()) {
+        fields += field("a", StepList::quoted(reading.pointer)) +
+                  field("b", StepList::quoted(reading.below));
+    }
+    if (!reading.cards.empty()) {
+        fields += field("cs", cardsJson(reading.cards));
+    }
+    return fields;
+}
+
 }  // namespace
 
 std::string StepList::quoted(const std::string& text) {
@@ -96,6 +124,7 @@ StepList::StepList(const AnnotatedText& text, LineCode& code) : m_text(text), m_
 
 void StepList::add(const std::string& line, const TraceStep& step) {
     ++m_lineNumber;
+    m_lastChecked = step;
     const LineCode::Written written = m_code.next(step);
     const bool answersARejection = step.kind == Kind::kPositions && step.index > 0;
     if (step.kind == Kind::kRejection || answersARejection) {
@@ -123,11 +152,7 @@ void StepList::add(const std::string& line, const TraceStep& step) {
         json += field("c", quoted(step.card.name()));
     }
     if (!step.cards.empty()) {
-        std::string cards;
-        for (const CardCell& card : step.cards) {
-            cards += (cards.empty() ? "" : ",") + quoted(card.name());
-        }
-        json += field("cs", "[" + cards + "]");
+        json += field("cs", cardsJson(step.cards));
     }
     if (!step.pointer.empty()) {
         json += field("a", quoted(step.pointer)) + field("b", quoted(step.below));
@@ -142,7 +167,11 @@ void StepList::add(const std::string& line, const TraceStep& step) {
 
 void StepList::addUnchecked(const std::string& line) {
     ++m_lineNumber;
-    m_unchecked.push_back({m_lineNumber, m_text.inUtf8(line), m_code.nextUnchecked()});
+    if (!m_departed) {
+        m_departed.emplace(m_lastChecked);
+    }
+    m_unchecked.push_back(
+        {m_lineNumber, m_text.inUtf8(line), m_code.nextUnchecked(), m_departed->read(line)});
 }
 
 void StepList::departsAt(std::int64_t line, const std::string& why) {
@@ -164,7 +193,8 @@ std::string StepList::uncheckedJson(bool& departureSaid) const {
     for (const Unchecked& unchecked : m_unchecked) {
         std::string json = "{\"l\":" + std::to_string(unchecked.line) +
                            field("k", quoted("unchecked")) + field("t", quoted(unchecked.text)) +
-                           field("p", "0");
+                           field("p", std::to_string(unchecked.reading.player)) +
+                           readingFields(unchecked.reading);
         if (!departureSaid && unchecked.line >= m_departureLine) {
             json += departureFields();
             departureSaid = true;

@@ -7,6 +7,7 @@
 
 #include "AnnotatedText.h"
 #include "CodeTrail.h"
+#include "DepartedLines.h"
 #include "LineCode.h"
 #include "TraceStep.h"
 
@@ -27,7 +28,8 @@ public:
 
     void add(const std::string& line, const TraceStep& step);
     // A line past the last one checked, where the run broke the game's
-    // rules: shown as the program wrote it, with no drawing.
+    // rules: shown as the program wrote it, and drawn as far as its text
+    // says what it did.
     void addUnchecked(const std::string& line);
     // Where the run broke the rules and how: said by the first unchecked
     // line at or after `line`.
@@ -56,6 +58,7 @@ private:
         std::int64_t line;
         std::string text;
         std::optional<LineCode::Written> written;
+        DepartedLines::Reading reading;
     };
     // The unchecked lines' steps, and whether one of them said where the
     // run departs.
@@ -63,6 +66,9 @@ private:
     [[nodiscard]] std::string departureFields() const;
 
     std::vector<Unchecked> m_unchecked;
+    // The last line checked, from which the unchecked ones are read on.
+    TraceStep m_lastChecked;
+    std::optional<DepartedLines> m_departed;
     std::int64_t m_departureLine = 0;
     std::string m_departure;
     // The game's line that the input ended was saved with the trace: it is
