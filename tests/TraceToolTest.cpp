@@ -169,6 +169,18 @@ const Unusable kUnusable[] = {
      {"compare", "-", "/nonexistent/run.txt"},
      "Memory Leak? 0\n",
      "cardgame-trace: cannot open /nonexistent/run.txt: No such file or directory\n"},
+    {"DotOfTwoRuns", {"dot", "a", "b"}, "", nullptr},
+    {"PageOfThreeRuns", {"html", "a", "b", "c"}, "", nullptr},
+    // The changed run is read twice: once held against the original, once
+    // made into its page.
+    {"PageOfAChangeFromStandardInput",
+     {"html", "a", "-"},
+     "",
+     "; html reads CHANGED twice: give it as a file, not as \"-\""},
+    {"PageOfAChangeWhoseOriginalIsMissing",
+     {"html", "/nonexistent/run.txt", "/dev/null"},
+     "",
+     "cardgame-trace: cannot open /nonexistent/run.txt: No such file or directory\n"},
     {"CompareBinaryRun",
      {"compare", "/dev/null", "-"},
      std::string("\x7f"
@@ -185,8 +197,8 @@ TEST_P(TraceToolUnusableTest, StatusTwo) {
     EXPECT_EQ(run.out, "");
     const std::string usage =
         "usage: cardgame-trace check [--seed N] [--choices P1,P2] [--format table|csv|json] "
-        "[FILE...] | text [--code] [FILE] | dot|html [FILE] | compare ORIGINAL CHANGED | "
-        "record -o FILE [--input FILE] -- PROGRAM [ARGUMENT...]";
+        "[FILE...] | text [--code] [FILE] | dot|html [FILE] | html ORIGINAL CHANGED | "
+        "compare ORIGINAL CHANGED | record -o FILE [--input FILE] -- PROGRAM [ARGUMENT...]";
     const std::string message = GetParam().message != nullptr ? GetParam().message : "";
     if (message.rfind("; ", 0) == 0) {
         EXPECT_EQ(run.err, usage + message + " (cardgame-trace --help tells more)\n");
@@ -569,6 +581,46 @@ TEST_F(TraceToolTest, ARunThatDepartsIsShownWhole) {
         ++unchecked;
     }
     EXPECT_EQ(unchecked, 130U);
+}
+
+// Held against the original run, a changed run's page tells at each line how
+// it departs there, as compare says it; a run held against itself, nothing.
+TEST_F(TraceToolTest, APageOfAChangeSaysAtEachLineHowItDeparts) {
+    std::string departing = *trace;
+    std::size_t afterFirstPush = 0;
+    for (int line = 0; line < 128; ++line) {
+        afterFirstPush = departing.find('\n', afterFirstPush) + 1;
+    }
+    departing.insert(afterFirstPush, "DEBUG pushed 5\n");
+    std::ofstream(folder->path("original.txt"), std::ios::binary) << *trace;
+    std::ofstream(folder->path("changed.txt"), std::ios::binary) << departing;
+
+    const ProgramRun page =
+        runTool({"html", folder->path("original.txt"), folder->path("changed.txt")}, "");
+    EXPECT_EQ(page.exitStatus, 1);
+    EXPECT_NE(page.err.find("line 129: expected push line [2]"), std::string::npos) << page.err;
+    const std::size_t line129 = page.out.find(R"({"l":129,)");
+    const std::size_t line130 = page.out.find(R"({"l":130,)");
+    ASSERT_NE(line130, std::string::npos);
+    const std::string step129 = page.out.substr(line129, line130 - line129);
+    EXPECT_NE(step129.find(R"("cd":["the runs first depart at line 129: \"DEBUG pushed 5\" where)"),
+              std::string::npos)
+        << step129;
+    EXPECT_NE(
+        step129.find(R"(","line 129: a line the original never writes, \"DEBUG pushed 5\""])"),
+        std::string::npos)
+        << step129;
+    // The run's end, a line past the original's, is told by its last line.
+    EXPECT_NE(page.out.find(R"("cd":["the run goes on to line 258, where the original ends at )"
+                            R"(line 257"]})"),
+              std::string::npos);
+    EXPECT_EQ(page.out.find(R"("cd")", line130), page.out.find(R"("cd":["the run goes on)"));
+
+    const ProgramRun same =
+        runTool({"html", folder->path("original.txt"), folder->path("original.txt")}, "");
+    EXPECT_EQ(same.exitStatus, 0) << same.err;
+    EXPECT_EQ(same.out.find(R"("cd")"), std::string::npos);
+    EXPECT_NE(same.out.find("<!DOCTYPE html>"), std::string::npos);
 }
 
 // A game given only rejected words writes them without end; once its output

@@ -225,11 +225,23 @@ class ChangedGameTest(unittest.TestCase):
                                          r"CDeck<CCard\*>::pop at src/CDeck\.cpp:\d+$")
         stopped_in = code["chains"][steps[-1]["x"]]["f"][0]
         self.assertEqual(code["places"][stopped_in][0], "CDeck<CCard*>::pop")
+        # Past the departure, the frees read by their text.
+        self.assertEqual({step.get("m") for step in steps if step.get("l") in range(158, 181)}, {"freed"})
         compared = self.compare(recording_path)
         self.assertEqual(compared.returncode, 1)
         self.assertRegex(compared.stdout.decode().splitlines()[-1],
                          r"^the run ends at line 184 with SIGSEGV \(Segmentation fault\) in "
                          r"CDeck<CCard\*>::pop at src/CDeck\.cpp:\d+; the original ends at line 257$")
+        # Its page held against the original: what compare says, at its lines.
+        page = run([TRACE_TOOL, "html", self.original, recording_path], self.folder.name)
+        self.assertEqual(page.returncode, 1, page.stderr)
+        _, steps = self.page_data(page.stdout)
+        told = {step.get("l"): step["cd"] for step in steps if "cd" in step}
+        self.assertEqual(sorted(told), [157, 184])
+        self.assertEqual(told[157][1], "from line 157: destroying player 1's drawn card frees the "
+                                       "cards below it too; \"~CCard()\" lines: 24")
+        self.assertEqual([message.split(" with ")[0] for message in told[184]],
+                         ["the run ends at line 184"])
 
     def test_each_line_names_its_calls_and_the_statements_before_it(self):
         self.build()

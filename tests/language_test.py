@@ -212,8 +212,8 @@ class Languages(unittest.TestCase):
                          rb"\"card push to stack success\", found \"")
         self.assertEqual(english["reader's usage"].stderr,
                          b"usage: cardgame-trace check [--seed N] [--choices P1,P2] [--format table|csv|json] "
-                         b"[FILE...] | text [--code] [FILE] | dot|html [FILE] | compare ORIGINAL CHANGED | "
-                         b"record -o FILE [--input FILE] -- PROGRAM [ARGUMENT...]; "
+                         b"[FILE...] | text [--code] [FILE] | dot|html [FILE] | html ORIGINAL CHANGED | "
+                         b"compare ORIGINAL CHANGED | record -o FILE [--input FILE] -- PROGRAM [ARGUMENT...]; "
                          b"invalid format 'xml': give table, "
                          b"csv or json (cardgame-trace --help tells more)\n")
         for name, result in english.items():

@@ -7,6 +7,9 @@
 //   text [FILE]   the trace in UTF-8, each pointer followed by its card
 //   dot [FILE]    a Graphviz graph of both players' stacks
 //   html [FILE]   a web page that steps through the run
+//   html ORIGINAL CHANGED
+//                 the page of CHANGED, saying at each line how it departs
+//                 from ORIGINAL there
 //   compare ORIGINAL CHANGED
 //                 how a changed game's run departs from the original's, by
 //                 what its lines mean; exit 0 when they do not differ,
@@ -138,14 +141,19 @@ struct RecordedPage {
     std::string stopped;
 };
 
+// The ways a page's run departs from an original run, where it is held
+// against one.
+using Changes = std::vector<StepList::Change>;
+
 int run(const TraceCommandLine& commandLine, std::istream& in, const std::string& source,
-        RecordedPage* recorded = nullptr);
+        RecordedPage* recorded = nullptr, const Changes& changes = {});
 
 // text of a recording: the program's own lines, and with --code its own
 // calls and statements; dot of one: the graph of the run it holds, and
 // html of one the page of it beside the program's own code, both of a run
 // that must keep the game's rules as any trace's.
-int runRecording(const TraceCommandLine& commandLine, std::istream& in, const std::string& source) {
+int runRecording(const TraceCommandLine& commandLine, std::istream& in, const std::string& source,
+                 const Changes& changes) {
     std::string problem;
     const std::optional<Recording> recording = Recording::read(in, problem);
     if (!recording) {
@@ -166,15 +174,15 @@ int runRecording(const TraceCommandLine& commandLine, std::istream& in, const st
     if (recording->end().kind != Recording::End::Kind::kExited) {
         page.stopped = recording->ending();
     }
-    return run(commandLine, output, source, &page);
+    return run(commandLine, output, source, &page, changes);
 }
 
 int run(const TraceCommandLine& commandLine, std::istream& in, const std::string& source,
-        RecordedPage* recorded) {
+        RecordedPage* recorded, const Changes& changes) {
     const std::string& command = commandLine.command();
     if (recorded == nullptr && command != "check" && in.peek() != std::char_traits<char>::eof() &&
         Recording::beginsOne(static_cast<char>(in.peek()))) {
-        return runRecording(commandLine, in, source);
+        return runRecording(commandLine, in, source, changes);
     }
     DescriptorOutput output(STDOUT_FILENO);
     std::ostream& out = output.stream();
@@ -203,6 +211,7 @@ int run(const TraceCommandLine& commandLine, std::istream& in, const std::string
         AnnotatedText text(checker, out);
         StepPage page = recorded != nullptr ? StepPage(text, recorded->code, recorded->codeJson)
                                             : StepPage(text);
+        page.changedFrom(changes);
         checker.observeLines([&page](const std::string& line, const TraceStep& step) {
             page.add(line, step);
             return true;
@@ -380,6 +389,35 @@ int compareRuns(const TraceCommandLine& commandLine) {
     return comparison.differ() ? kInconsistent : kConsistent;
 }
 
+// How CHANGED departs from ORIGINAL, as compare says it, in the order of
+// the lines where each shows; nothing, with the reason written, where
+// either cannot be read.
+std::optional<Changes> changesFrom(const std::string& originalPath,
+                                   const std::string& changedPath) {
+    const std::optional<RunLines> original = readRun(originalPath);
+    if (!original) {
+        return std::nullopt;
+    }
+    const std::optional<RunLines> changed = readRun(changedPath);
+    if (!changed) {
+        return std::nullopt;
+    }
+    const RunMeaning originalMeaning(*original);
+    const RunMeaning changedMeaning(*changed);
+    const RunComparison comparison(originalMeaning, changedMeaning);
+    Changes changes;
+    if (comparison.differ()) {
+        changes.push_back({comparison.first().line, comparison.first().message});
+        for (const RunComparison::Departure& departure : comparison.departures()) {
+            changes.push_back({departure.line, departure.message});
+        }
+    }
+    std::stable_sort(
+        changes.begin(), changes.end(),
+        [](const StepList::Change& a, const StepList::Change& b) { return a.line < b.line; });
+    return changes;
+}
+
 int runCommandLine(int argc, const char* const* argv) {
     const TraceCommandLine commandLine(argc, argv);
     switch (commandLine.action()) {
@@ -411,7 +449,16 @@ int runCommandLine(int argc, const char* const* argv) {
             {commandLine.output(), commandLine.input(), commandLine.files()});
 #endif
     }
-    const std::string& path = commandLine.files().front();
+    // html ORIGINAL CHANGED: the page of CHANGED, read again once held
+    // against ORIGINAL.
+    std::optional<Changes> changes;
+    if (commandLine.files().size() == 2) {
+        changes = changesFrom(commandLine.files()[0], commandLine.files()[1]);
+        if (!changes) {
+            return kUnusable;
+        }
+    }
+    const std::string& path = commandLine.files().back();
     if (path == "-") {
         return run(commandLine, std::cin, kStandardInput);
     }
@@ -421,7 +468,7 @@ int runCommandLine(int argc, const char* const* argv) {
                   << tr("cannot open {1}: {2}", {shownName(path), std::strerror(errno)}) << '\n';
         return kUnusable;
     }
-    return run(commandLine, *file, path);
+    return run(commandLine, *file, path, nullptr, changes ? *changes : Changes());
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ using Translation::tr;
 
 const char* const TraceCommandLine::kUsage = Translation::translatable(
     "usage: cardgame-trace check [--seed N] [--choices P1,P2] [--format table|csv|json] "
-    "[FILE...] | text [--code] [FILE] | dot|html [FILE] | compare ORIGINAL CHANGED | "
+    "[FILE...] | text [--code] [FILE] | dot|html [FILE] | html ORIGINAL CHANGED | "
+    "compare ORIGINAL CHANGED | "
     "record -o FILE [--input FILE] -- PROGRAM [ARGUMENT...]");
 
 const char* const TraceCommandLine::kHelp = Translation::translatable(
@@ -17,6 +18,7 @@ const char* const TraceCommandLine::kHelp = Translation::translatable(
     "                            [FILE...]\n"
     "       cardgame-trace text [--code] [FILE]\n"
     "       cardgame-trace dot|html [FILE]\n"
+    "       cardgame-trace html ORIGINAL CHANGED\n"
     "       cardgame-trace compare ORIGINAL CHANGED\n"
     "       cardgame-trace record -o FILE [--input FILE] -- PROGRAM [ARGUMENT...]\n"
     "Read back a trace that cardgame wrote.\n"
@@ -42,6 +44,9 @@ const char* const TraceCommandLine::kHelp = Translation::translatable(
     "  html   one self-contained web page that steps through the run line by line,\n"
     "         drawing both stacks and hands as they change, e.g.\n"
     "         cardgame-trace html my-run.txt > my-run.html\n"
+    "         Given ORIGINAL too, the page of CHANGED also says at each line how it\n"
+    "         departs from ORIGINAL there, as compare does, e.g.\n"
+    "         cardgame-trace html original.txt changed.json > changed.html\n"
     "  compare  how CHANGED, a run of a changed game, departs from ORIGINAL, a run\n"
     "         of the same seed and input: first the line where they part, then each\n"
     "         difference by what it means (pushes, copies, cards freed, lines of its\n"
@@ -109,9 +114,11 @@ TraceCommandLine::TraceCommandLine(int argc, const char* const* argv) {
     const bool checking = m_command == "check";
     const bool comparing = m_command == "compare";
     const bool recording = m_command == "record";
-    const bool usable =
-        !operands.empty() && isCommand(m_command) &&
-        (checking || recording || (comparing ? m_files.size() == 2 : m_files.size() <= 1));
+    const bool usable = !operands.empty() && isCommand(m_command) &&
+                        (checking || recording ||
+                         (comparing             ? m_files.size() == 2
+                          : m_command == "html" ? m_files.size() <= 2
+                                                : m_files.size() <= 1));
     if (!usable && !(operands.empty() && (help || version))) {
         fail("");
     } else if (recording && !help && !version && (m_output.empty() || m_files.empty())) {
@@ -124,6 +131,8 @@ TraceCommandLine::TraceCommandLine(int argc, const char* const* argv) {
         fail(tr("--code goes with text"));
     } else if (!recording && std::count(m_files.begin(), m_files.end(), "-") > 1) {
         fail(tr("standard input (\"-\") can be read only once"));
+    } else if (!comparing && m_files.size() == 2 && m_files[1] == "-") {
+        fail(tr("html reads CHANGED twice: give it as a file, not as \"-\""));
     } else if (help || version) {
         m_action = help ? Action::kHelp : Action::kVersion;
     }

@@ -22,7 +22,8 @@ public:
     // check, text, dot, html, compare or record.
     [[nodiscard]] const std::string& command() const { return m_command; }
     // The files in the order given, "-" for standard input; "-" alone when
-    // none was given; two, the original's run first, for compare; the
+    // none was given; two, the original's run first, for compare and for
+    // html of a changed run held against the original's; the
     // program and its arguments for record.
     [[nodiscard]] const std::vector<std::string>& files() const { return m_files; }
     // With check: the seed whose deal the runs must be.

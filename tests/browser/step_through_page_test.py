@@ -863,17 +863,20 @@ class DepartingRunTest(PageTestCase):
     line the rules explain left it."""
 
     def page(self, name):
-        if name != "departing":
+        if name not in ("departing", "held-against-the-original"):
             return super().page(name)
+        if name == "held-against-the-original":
+            return self.held_against_the_original()
         if name not in self.pages:
             # The played run's own lines, so that its page draws the same
             # pointers.
             lines = ("\n".join(self.trace("played")) + "\n").encode("cp949").split(b"\n")
             # A line of the student's own after the first push's.
             lines.insert(128, b"DEBUG pushed 5")
+            type(self).departing_trace = b"\n".join(lines)
             self.pages[name] = os.path.join(self.folder, name + ".html")
             with open(self.pages[name], "wb") as out:
-                made = subprocess.run([TRACE_TOOL, "html"], input=b"\n".join(lines), stdout=out,
+                made = subprocess.run([TRACE_TOOL, "html"], input=self.departing_trace, stdout=out,
                                       stderr=subprocess.PIPE, timeout=PATIENCE, check=False)
             self.assertEqual(made.returncode, 1, made.stderr)
         return self.pages[name]
@@ -900,6 +903,64 @@ class DepartingRunTest(PageTestCase):
         self.open("departing", "#line=128")
         self.by_id("next-stage").click()
         self.assertEqual(self.state()["line"], "129")
+
+    def held_against_the_original(self):
+        """The departing run's page, made with the played run as its
+        original."""
+        name = "held-against-the-original"
+        if name not in self.pages:
+            original = os.path.join(self.folder, "original.txt")
+            with open(original, "wb") as out:
+                out.write(("\n".join(self.trace("played")) + "\n").encode("cp949"))
+            changed = os.path.join(self.folder, "changed.txt")
+            self.page("departing")
+            with open(changed, "wb") as out:
+                out.write(self.departing_trace)
+            self.pages[name] = os.path.join(self.folder, name + ".html")
+            with open(self.pages[name], "wb") as out:
+                made = subprocess.run([TRACE_TOOL, "html", original, changed], stdout=out,
+                                      stderr=subprocess.PIPE, timeout=PATIENCE, check=False)
+            self.assertEqual(made.returncode, 1, made.stderr)
+        return self.pages[name]
+
+    def test_held_against_the_original_it_lists_each_way_it_departs_with_a_way_there(self):
+        self.open("held-against-the-original", "#line=1")
+        changes = self.by_id("changes")
+        self.assertTrue(changes.is_displayed())
+        summary = self.by_id("changes-summary")
+        self.assertEqual(summary.text, "How this run departs from the original run: 3")
+        summary.click()
+        items = self.driver.find_elements("css selector", "#changes-list li")
+        self.assertEqual([item.text.split(" ", 2)[:2] for item in items],
+                         [["Line", "129"], ["Line", "129"], ["Line", "258"]])
+        self.assertTrue(items[0].text.startswith('Line 129 the runs first depart at line 129: "DEBUG pushed 5" '
+                                                 'where the original writes "[2]:card->nodeNext : 0x'), items[0].text)
+        self.assertEqual(items[1].text, 'Line 129 line 129: a line the original never writes, "DEBUG pushed 5"')
+        self.assertEqual(items[2].text, "Line 258 the run goes on to line 258, where the original ends at line 257")
+        items[2].find_element("css selector", "button").click()
+        shown = self.state()
+        self.assertEqual(shown["line"], "258")
+        self.assertTrue(shown["description"].endswith(
+            "Against the original run: the run goes on to line 258, where the original ends at line 257."),
+            shown["description"])
+        self.assertEqual(self.state("ArrowLeft")["description"].count("Against the original run"), 0)
+        self.open("held-against-the-original", "#line=258&lang=ko")
+        self.by_id("changes-summary").click()
+        self.assertEqual(self.by_id("changes-summary").text, "이 실행이 원래 실행과 다른 점: 3가지")
+        self.assertEqual(self.driver.find_elements("css selector", "#changes-list button")[2].text, "258번째 줄")
+        # Without an original, the page lists no change.
+        self.open("departing", "#line=1")
+        self.assertFalse(self.by_id("changes").is_displayed())
+
+    def test_a_run_held_against_itself_lists_no_change(self):
+        original = os.path.join(self.folder, "same.txt")
+        with open(original, "wb") as out:
+            out.write(("\n".join(self.trace("played")) + "\n").encode("cp949"))
+        page = os.path.join(self.folder, "same.html")
+        with open(page, "wb") as out:
+            subprocess.run([TRACE_TOOL, "html", original, original], stdout=out, check=True, timeout=PATIENCE)
+        self.driver.get("file://" + page + "#line=1")
+        self.assertFalse(self.by_id("changes").is_displayed())
 
     def players_at(self, name, line):
         self.open(name, f"#line={line}")

@@ -171,3 +171,12 @@ test("a departure that reads as a line of the game is a stage, the others are no
   assert.equal(StepModel.isStage(departed[0]), true);
   assert.deepEqual(departed.slice(1).filter(StepModel.isStage), []);
 });
+
+test("held against an original run, a line's sentence goes on with how the run departs from it there", () => {
+  const step = Object.assign({}, departed[1], {cd: ["from line 5: pushes differ", "line 5: a line of its own"]});
+  assert.ok(StepModel.sentence(after(4), step).endsWith(
+    "m_top now holds 0xb0. Against the original run: from line 5: pushes differ; line 5: a line of its own."));
+  assert.ok(inLanguage("ko", () => StepModel.sentence(after(4), step)).endsWith(
+    "m_top은 0xb0입니다. 원래 실행과 견주면: from line 5: pushes differ; line 5: a line of its own."));
+  assert.equal(StepModel.sentence(after(4), departed[1]).includes("Against"), false);
+});

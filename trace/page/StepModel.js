@@ -62,6 +62,33 @@ const StepModel = (function () {
     return hand.flatMap((held, slot) => (held === card ? [slot] : []));
   }
 
+  // A listing's heading: the set is listed afresh.
+  function beginListing(player, mark) {
+    player.set = [];
+    player.setNote = {shuffled: true};
+    mark("set-note", 0);
+  }
+
+  // A push's line shows its card, its link and m_top.
+  function markLink(mark, address) {
+    mark("node", address);
+    mark("arrow", address);
+    mark("arrow", "m_top");
+  }
+
+  // A draw's first line: pop reads m_top, the card it holds.
+  function beginDraw(player, mark, step, card) {
+    player.draw = {draw: step.i, address: step.a, card, local: null, returned: null, freed: false};
+    mark("arrow", "m_top");
+    mark("node", step.a);
+  }
+
+  // A draw's second line shows the top's link and the card it reaches.
+  function markBelow(mark, step) {
+    mark("arrow", step.a);
+    mark(step.b === "0" ? "null" : "node", step.b);
+  }
+
   // The model after `step`, with what its line shows marked in `changed`:
   // [what, player, key, printed] where printed is false for what the program
   // changed between the lines without printing it.
@@ -90,9 +117,7 @@ const StepModel = (function () {
         mark("set", step.i - 1);
         break;
       case "listingHeading":
-        player.set = [];
-        player.setNote = {shuffled: true};
-        mark("set-note", 0);
+        beginListing(player, mark);
         break;
       case "listingRow":
         step.cs.forEach((card, offset) => {
@@ -104,19 +129,13 @@ const StepModel = (function () {
       case "push":
         player.stack.unshift({address: step.a, card: step.c});
         player.setIndexOf[step.a] = step.i - 1;
-        mark("node", step.a);
-        mark("arrow", step.a);
-        mark("arrow", "m_top");
+        markLink(mark, step.a);
         break;
       case "drawTop":
-        player.draw = {draw: step.i, address: step.a, card: step.c, local: null, returned: null,
-                       freed: false};
-        mark("arrow", "m_top");
-        mark("node", step.a);
+        beginDraw(player, mark, step, step.c);
         break;
       case "drawBelow":
-        mark("arrow", step.a);
-        mark(step.b === "0" ? "null" : "node", step.b);
+        markBelow(mark, step);
         break;
       case "copiedOut":
         player.draw.local = {card: step.c, next: step.b};
@@ -196,9 +215,7 @@ const StepModel = (function () {
     const player = model.players[step.p];
     switch (step.m) {
       case "listingHeading":
-        player.set = [];
-        player.setNote = {shuffled: true};
-        mark("set-note", 0);
+        beginListing(player, mark);
         break;
       case "listingRow":
         step.cs.forEach((card, offset) => {
@@ -212,23 +229,18 @@ const StepModel = (function () {
         const below = chainFrom(player.stack, step.b).filter((node) => node.address !== step.a);
         player.stack = [{address: step.a, card: listed ? listed.card : "?"}].concat(below);
         player.setIndexOf[step.a] = step.i - 1;
-        mark("node", step.a);
-        mark("arrow", step.a);
-        mark("arrow", "m_top");
+        markLink(mark, step.a);
         break;
       }
       case "drawTop": {
         const chain = chainFrom(player.stack, step.a);
         player.stack = chain.length ? chain : [{address: step.a, card: "?"}];
-        player.draw = {draw: step.i, address: step.a, card: player.stack[0].card, local: null,
-                       returned: null, freed: false, departed: true};
-        mark("arrow", "m_top");
-        mark("node", step.a);
+        beginDraw(player, mark, step, player.stack[0].card);
+        player.draw.departed = true;
         break;
       }
       case "drawBelow":
-        mark("arrow", step.a);
-        mark(step.b === "0" ? "null" : "node", step.b);
+        markBelow(mark, step);
         break;
       case "handRow":
         step.cs.forEach((card, offset) => {
@@ -508,5 +520,12 @@ const StepModel = (function () {
     }
   }
 
-  return {players, empty, apply, sentence, dialogueText, waitsForChoice, isStage};
+  // Where the run is held against an original run, the sentence goes on
+  // with how the run departs from it at this line.
+  function sentenceWithChanges(before, step) {
+    const said = sentence(before, step);
+    return step.cd ? `${said} ${say("Against the original run: ", "원래 실행과 견주면: ")}${step.cd.join("; ")}.` : said;
+  }
+
+  return {players, empty, apply, sentence: sentenceWithChanges, dialogueText, waitsForChoice, isStage};
 }());

@@ -69,6 +69,7 @@ const StepThrough = (function () {
       departureIndex = -1;
       showDeparture();
     }
+    StepChanges.truncate(steps.length);
     slider.max = String(Math.max(0, steps.length - 1));
     if (shownIndex >= steps.length) {
       shownIndex = -1;
@@ -142,6 +143,7 @@ const StepThrough = (function () {
       item.className = "end";
     }
     item.textContent = lineText(step);
+    StepChanges.add(step, steps.length - 1);
     if (step.d !== undefined && departureIndex < 0) {
       departureIndex = steps.length - 1;
       item.classList.add("departs");
@@ -396,6 +398,7 @@ const StepThrough = (function () {
   };
   Object.entries(moves).forEach(([id, move]) => byId(id).addEventListener("click", byUser(move)));
   byId("go-to-departure").addEventListener("click", byUser(() => go(departureIndex)));
+  StepChanges.onChoose(byUser(go));
 
   slider.addEventListener("input", byUser(() => go(Number(slider.value))));
   trace.addEventListener("click", byUser((event) => {

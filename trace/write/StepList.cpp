@@ -1,5 +1,6 @@
 #include "StepList.h"
 
+#include <limits>
 #include <optional>
 
 namespace {
@@ -157,6 +158,7 @@ void StepList::add(const std::string& line, const TraceStep& step) {
     if (!step.pointer.empty()) {
         json += field("a", quoted(step.pointer)) + field("b", quoted(step.below));
     }
+    json += changesBy(m_lineNumber);
     if (step.kind == Kind::kResult) {
         json += field("r", "[" + std::to_string(step.numbers[0]) + "," +
                                std::to_string(step.numbers[1]) + "]") +
@@ -188,7 +190,34 @@ std::string StepList::departureFields() const {
     return field("dl", std::to_string(m_departureLine)) + field("d", quoted(m_departure));
 }
 
-std::string StepList::uncheckedJson(bool& departureSaid) const {
+std::string StepList::changesBy(std::int64_t lastLine) {
+    std::string messages;
+    for (; m_changesTold < m_changes.size() && m_changes[m_changesTold].line <= lastLine;
+         ++m_changesTold) {
+        messages += (messages.empty() ? "" : ",") + quoted(m_changes[m_changesTold].message);
+    }
+    return messages.empty() ? "" : field("cd", "[" + messages + "]");
+}
+
+// The changes past the last step's line, told by the last step: into the
+// changes it tells already, or as a field of their own.
+void StepList::tellUntoldChanges(std::string& steps) {
+    const std::string untold = changesBy(std::numeric_limits<std::int64_t>::max());
+    if (untold.empty() || steps.empty()) {
+        return;
+    }
+    const std::string opening = ",\"cd\":[";
+    const std::size_t lastStep = steps.rfind('\n') == std::string::npos ? 0 : steps.rfind('\n');
+    const std::size_t told = steps.find(opening, lastStep);
+    if (told == std::string::npos) {
+        steps.insert(steps.size() - 1, untold);
+    } else {
+        steps.insert(told + opening.size(),
+                     untold.substr(opening.size(), untold.size() - opening.size() - 1) + ",");
+    }
+}
+
+std::string StepList::uncheckedJson(bool& departureSaid) {
     std::string steps;
     for (const Unchecked& unchecked : m_unchecked) {
         std::string json = "{\"l\":" + std::to_string(unchecked.line) +
@@ -204,6 +233,7 @@ std::string StepList::uncheckedJson(bool& departureSaid) const {
         if (unchecked.written) {
             json += codeFields(*unchecked.written);
         }
+        json += changesBy(unchecked.line);
         steps += (steps.empty() ? "" : ",\n") + json + "}";
     }
     return steps;
@@ -218,7 +248,8 @@ void StepList::closeRejections() {
                field("k", quoted("rejections")) + field("t", quoted(m_rejectionText)) +
                field("t2", quoted(m_positionsText)) +
                field("p", std::to_string(m_rejectingPlayer)) +
-               field("count", std::to_string(m_rejections)) + codeFields(m_rejectionWritten) + "}";
+               field("count", std::to_string(m_rejections)) + codeFields(m_rejectionWritten) +
+               changesBy(m_rejectionsFrom + m_rejectionLines - 1) + "}";
     m_rejectingPlayer = 0;
     m_rejectionLines = 0;
     m_rejections = 0;
@@ -242,9 +273,11 @@ std::string StepList::json(const TraceSummary& summary) {
                  field("x", std::to_string(m_code.inputEndedChain(summary.endedBeforePlayer))) +
                  "}";
     }
-    // A run cut short departs past its last line: its last step says so.
+    // A run cut short departs past its last line: its last step says so,
+    // and so it tells the changes that would show past it.
     if (!departureSaid && !steps.empty()) {
         steps.insert(steps.size() - 1, departureFields());
     }
+    tellUntoldChanges(steps);
     return "[\n" + steps + "\n]";
 }

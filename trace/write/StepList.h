@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AnnotatedText.h"
@@ -25,6 +26,18 @@ public:
     StepList(const StepList&) = delete;
     StepList& operator=(const StepList&) = delete;
     ~StepList() = default;
+
+    // A way the run departs from an original run of the same seed and
+    // input, at the line where it first shows, as a comparison says it.
+    struct Change {
+        std::int64_t line = 0;
+        std::string message;
+    };
+
+    // The ways the run departs from an original run, in the order of their
+    // lines; given before the first line, each is told by the step of its
+    // line, or by the last step where the run ends before it.
+    void changedFrom(std::vector<Change> changes) { m_changes = std::move(changes); }
 
     void add(const std::string& line, const TraceStep& step);
     // A line past the last one checked, where the run broke the game's
@@ -62,10 +75,15 @@ private:
     };
     // The unchecked lines' steps, and whether one of them said where the
     // run departs.
-    [[nodiscard]] std::string uncheckedJson(bool& departureSaid) const;
+    [[nodiscard]] std::string uncheckedJson(bool& departureSaid);
+    // The changes not yet told that show by `lastLine`, as a step's field.
+    std::string changesBy(std::int64_t lastLine);
+    void tellUntoldChanges(std::string& steps);
     [[nodiscard]] std::string departureFields() const;
 
     std::vector<Unchecked> m_unchecked;
+    std::vector<Change> m_changes;
+    std::size_t m_changesTold = 0;
     // The last line checked, from which the unchecked ones are read on.
     TraceStep m_lastChecked;
     std::optional<DepartedLines> m_departed;

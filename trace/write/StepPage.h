@@ -2,6 +2,8 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AnnotatedText.h"
 #include "LineCode.h"
@@ -21,6 +23,9 @@ public:
     // `codeJson` as CodeJson writes it, `code` telling each line's chain in it.
     StepPage(const AnnotatedText& text, LineCode& code, std::string codeJson);
 
+    void changedFrom(std::vector<StepList::Change> changes) {
+        m_steps.changedFrom(std::move(changes));
+    }
     void add(const std::string& line, const TraceStep& step);
     // A line past a broken rule, shown as the program wrote it.
     void addUnchecked(const std::string& line) { m_steps.addUnchecked(line); }
