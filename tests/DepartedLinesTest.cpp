@@ -173,4 +173,34 @@ TEST(DepartedLinesHandsTest, AreNamedByTheirHeadingsAndPrompts) {
                      {"prompt", 2, 0, "", "", ""}}});
 }
 
+// The result line, in either encoding, names who attacks first with the
+// numbers each player chose; one whose numbers are none names nothing.
+TEST(DepartedLinesResultTest, NamesTheFirstAttackerAndTheChosenNumbers) {
+    const TraceStep last;
+    DepartedLines lines(last);
+    const TraceTexts& utf8 = TraceTexts::inUtf8();
+    const TraceTexts* cp949 = TraceTexts::inCp949();
+    ASSERT_NE(cp949, nullptr);
+    DepartedLines::Reading reading = lines.read(
+        utf8.firstLabels[1] + "9" + TraceTexts::kResultSeparator + utf8.secondLabels[0] + "0");
+    EXPECT_EQ(reading.meaning, "result");
+    EXPECT_EQ(reading.firstAttacker, 2);
+    EXPECT_EQ(reading.numbers[0], 0);
+    EXPECT_EQ(reading.numbers[1], 9);
+    reading = lines.read(cp949->firstLabels[0] + "12" + TraceTexts::kResultSeparator +
+                         cp949->secondLabels[1] + "3");
+    EXPECT_EQ(reading.firstAttacker, 1);
+    EXPECT_EQ(reading.numbers[0], 12);
+    EXPECT_EQ(reading.numbers[1], 3);
+    for (const std::string& other :
+         {utf8.firstLabels[0] + "x" + TraceTexts::kResultSeparator + utf8.secondLabels[1] + "3",
+          utf8.firstLabels[0] + "1" + TraceTexts::kResultSeparator + utf8.secondLabels[0] + "3",
+          utf8.firstLabels[0] + "1 of 3",
+          utf8.firstLabels[0] + "1234567890" + TraceTexts::kResultSeparator + utf8.secondLabels[1] +
+              "3"}) {
+        SCOPED_TRACE(other);
+        EXPECT_EQ(lines.read(other).meaning, "");
+    }
+}
+
 }  // namespace

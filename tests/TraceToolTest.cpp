@@ -233,6 +233,7 @@ TEST(TraceToolHelpTest, HelpAndVersionGoToStandardOutput) {
                              "[--format table|csv|json]\n                            [FILE...]\n"
                              "       cardgame-trace text [--code] [FILE]\n"
                              "       cardgame-trace dot|html [FILE]\n"
+                             "       cardgame-trace html ORIGINAL CHANGED\n"
                              "       cardgame-trace compare ORIGINAL CHANGED\n"
                              "       cardgame-trace record -o FILE [--input FILE] -- PROGRAM "
                              "[ARGUMENT...]\n",

@@ -131,7 +131,7 @@ TraceCommandLine::TraceCommandLine(int argc, const char* const* argv) {
         fail(tr("--code goes with text"));
     } else if (!recording && std::count(m_files.begin(), m_files.end(), "-") > 1) {
         fail(tr("standard input (\"-\") can be read only once"));
-    } else if (!comparing && m_files.size() == 2 && m_files[1] == "-") {
+    } else if (m_command == "html" && m_files.size() == 2 && m_files[1] == "-") {
         fail(tr("html reads CHANGED twice: give it as a file, not as \"-\""));
     } else if (help || version) {
         m_action = help ? Action::kHelp : Action::kVersion;

@@ -896,9 +896,13 @@ class DepartingRunTest(PageTestCase):
         self.assertEqual(self.code()["note"].split(".")[0], "The game's code as shipped never writes this line")
         last = self.state("End")
         self.assertEqual(last["line"], "258")
-        self.assertEqual(last["marks"], [])
-        self.assertEqual(last["description"], "A line the program wrote after its run departed from the "
-                                              "game's rules at line 129; the drawing does not change.")
+        self.assertRegex(last["description"], r"^Read by its text, past the departure at line 129: Player "
+                                              r"\d attacks first \(선공\) with \d+, player \d second \(후공\) "
+                                              r"with \d+\.$")
+        # A line of the program's own past it leaves the drawing as it was.
+        self.open("departing", "#line=258")
+        own = self.state("ArrowLeft")
+        self.assertEqual(self.state("ArrowLeft")["players"], own["players"])
         # The departure is a stage of its own.
         self.open("departing", "#line=128")
         self.by_id("next-stage").click()
@@ -978,15 +982,17 @@ class DepartingRunTest(PageTestCase):
                                          ("drawBelow", 1, 2, ("stack", "arrows", "set", "draw")),
                                          ("listingRow", 2, -1, ("stack", "arrows", "set")),
                                          ("drawTop", 2, 5, ("stack", "arrows", "set", "draw")),
-                                         ("handRow", 2, -1, ("stack", "arrows", "set", "hand"))):
+                                         ("handRow", 2, -1, ("stack", "arrows", "set", "hand")),
+                                         ("result", 0, -1, ("stack", "arrows", "set", "hand", "chosen"))):
             line = line_of(kind, player, nth)
             played, departing = self.players_at("played", line), self.players_at("departing", line + 1)
             for p in ("1", "2"):
                 for part in parts:
                     self.assertEqual(departing[p][part], played[p][part], f"{kind} line {line}: {p} {part}")
+        self.open("departing", f"#line={line_of('handRow', 2, -1) + 1}")
         shown = self.state()
         self.assertEqual(shown["description"], "Read by its text, past the departure at line 129: "
-                                               f"Player 2's hand, slots 4 to 6: {', '.join(played['2']['hand'][3:])}.")
+                                               f"Player 2's hand, slots 4 to 6: {', '.join(shown['players']['2']['hand'][3:])}.")
         self.open("departing", f"#line={line_of('push', 1, 1) + 1}")
         self.assertRegex(self.state()["description"],
                          r"^Read by its text, past the departure at line 129: Player 1, push \[2\]: the card at "

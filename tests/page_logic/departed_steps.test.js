@@ -37,6 +37,7 @@ const departed = [
   {l: 19, k: "unchecked", p: 2, dl: 4, m: "listingHeading", t: "shuffled"},
   {l: 20, k: "unchecked", p: 2, dl: 4, m: "listingRow", i: 1, cs: ["X 4"], t: "X 4"},
   {l: 21, k: "unchecked", p: 2, dl: 4, m: "made", t: "CCard()"},
+  {l: 22, k: "unchecked", p: 2, dl: 4, m: "result", r: [0, 4], f: 2, t: "[선공:Gamer2]:4 / [후공:Gamer1]:0"},
 ];
 const run = checked.concat(departed);
 
@@ -113,6 +114,15 @@ test("rows read by their text fill the set and the hand, and the prompt is said 
   assert.equal(after(20).players[2].setNote, null);
   assert.deepEqual(after(20).changed, [["set", 2, 0, true]]);
   assert.deepEqual(after(21).players, after(20).players);
+  // The result names each player's chosen card, marked where a hand holds
+  // it: player 1's hand, filled by value, holds no O 0.
+  assert.equal(after(22).players[1].chosen, "O 0");
+  assert.equal(after(22).players[2].chosen, "X 4");
+  assert.deepEqual(after(22).changed, [["dialogue", 0, 1, true]]);
+  const withHand = [{k: "unchecked", p: 2, dl: 4, m: "handRow", i: 1, cs: ["X 7", "X 4"]},
+    departed[departed.length - 1]].reduce(StepModel.apply, after(21));
+  assert.deepEqual(withHand.changed, [["hand", 2, 1, true], ["dialogue", 0, 1, true]]);
+  assert.deepEqual(after(22).dialogue.map((entry) => entry.t), ["[player 1] choose", "[선공:Gamer2]:4 / [후공:Gamer1]:0"]);
   // A listing read by its text begins the set afresh, and its rows stand
   // at their own positions.
   const relisted = [{k: "unchecked", p: 1, dl: 4, m: "listingHeading"},
@@ -145,6 +155,8 @@ const said = {
   19: ["past the departure at line 4: Player 2's set is listed after its shuffle.", "플레이어 2의 세트를 섞은 뒤 나열합니다."],
   20: ["Player 2's shuffled set, card 1: X 4.", "플레이어 2의 섞은 세트, 1번째 카드: X 4."],
   21: ["a card is made; its constructor prints CCard().", "카드가 만들어집니다. 생성자가 CCard() 줄을 출력합니다."],
+  22: ["Player 2 attacks first (선공) with 4, player 1 second (후공) with 0.",
+    "플레이어 2가 선공(고른 숫자 4), 플레이어 1이 후공(고른 숫자 0)입니다."],
 };
 
 test("each line past the departure is said in either language, read by its text", () => {

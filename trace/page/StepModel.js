@@ -62,6 +62,17 @@ const StepModel = (function () {
     return hand.flatMap((held, slot) => (held === card ? [slot] : []));
   }
 
+  // The result: each player's chosen card, wherever the hand holds it.
+  function markChosen(model, step) {
+    players.forEach((q) => {
+      const chooser = model.players[q];
+      chooser.chosen = chosenCard(q, step.r[q - 1]);
+      slotsHolding(chooser.hand, chooser.chosen).forEach((slot) => {
+        model.changed.push(["hand", q, slot, true]);
+      });
+    });
+  }
+
   // A listing's heading: the set is listed afresh.
   function beginListing(player, mark) {
     player.set = [];
@@ -165,13 +176,7 @@ const StepModel = (function () {
         applyDeparted(model, step, mark);
         break;
       case "result":
-        players.forEach((q) => {
-          const chooser = model.players[q];
-          chooser.chosen = chosenCard(q, step.r[q - 1]);
-          slotsHolding(chooser.hand, chooser.chosen).forEach((slot) => {
-            model.changed.push(["hand", q, slot, true]);
-          });
-        });
+        markChosen(model, step);
         // The result is said at the console too.
         // falls through
       case "prompt":
@@ -247,6 +252,10 @@ const StepModel = (function () {
           player.hand[step.i - 1 + offset] = card;
           mark("hand", step.i - 1 + offset);
         });
+        break;
+      case "result":
+        markChosen(model, step);
+        writeAtConsole(model, step);
         break;
       case "prompt":
         writeAtConsole(model, step);
@@ -465,6 +474,12 @@ const StepModel = (function () {
           `${who}, ${step.i}번째 뽑기: 스택이 비어 있어 pop이 줄 카드가 없습니다.`);
       case "drawsDone":
         return say(`${who}'s draws end.`, `${who}의 뽑기가 끝납니다.`);
+      case "result": {
+        const first = step.f;
+        const second = 3 - first;
+        return say(`Player ${first} attacks first (선공) with ${step.r[first - 1]}, player ${second} second (후공) with ${step.r[second - 1]}.`,
+          `플레이어 ${first}${subjectAfter(first)} 선공(고른 숫자 ${step.r[first - 1]}), 플레이어 ${second}${subjectAfter(second)} 후공(고른 숫자 ${step.r[second - 1]})입니다.`);
+      }
       default:
         // A row of cards, a hand's heading or a prompt: said as the game's own.
         return sentence(before, Object.assign({}, step, {k: step.m}));

@@ -17,6 +17,13 @@ std::string after(const std::string& text, std::size_t from, const std::string& 
     return at == std::string::npos ? "" : text.substr(at + label.size());
 }
 
+// A whole number as the game writes one, small enough to read as an int.
+bool isNumber(const std::string& text) {
+    return !text.empty() && text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    });
+}
+
 // The cells at the start of a row, "[ O /  7]\t[ X / 12]\t", as far as
 // each reads as one: a mark, a slash and a number inside brackets.
 std::vector<CardCell> cellsOf(const std::string& text) {
@@ -33,9 +40,7 @@ std::vector<CardCell> cellsOf(const std::string& text) {
         const std::size_t markAt = mark.find_first_not_of(' ');
         const std::size_t digits = number.find_first_not_of(' ');
         if (markAt == std::string::npos || digits == std::string::npos ||
-            number.size() - digits > 9 ||
-            !std::all_of(number.begin() + static_cast<std::ptrdiff_t>(digits), number.end(),
-                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+            !isNumber(number.substr(digits))) {
             break;
         }
         cells.push_back({mark[markAt], std::stoi(number.substr(digits))});
@@ -133,6 +138,33 @@ DepartedLines::Reading DepartedLines::cardRow(const std::string& text) {
     return reading;
 }
 
+// "[선공:Gamer2]:9 / [후공:Gamer1]:7", the game's labels and two numbers;
+// no meaning where it is not.
+DepartedLines::Reading DepartedLines::result(const std::string& text) {
+    const TraceTexts& texts = TraceTexts::inUtf8();
+    const std::string separator = TraceTexts::kResultSeparator;
+    Reading reading;
+    for (int first = 1; first <= 2; ++first) {
+        const std::string& firstLabel = texts.firstLabels[first - 1];
+        const std::string& secondLabel = texts.secondLabels[2 - first];
+        const std::size_t between = text.find(separator, firstLabel.size());
+        if (text.compare(0, firstLabel.size(), firstLabel) != 0 || between == std::string::npos ||
+            text.compare(between + separator.size(), secondLabel.size(), secondLabel) != 0) {
+            continue;
+        }
+        const std::string firstNumber = text.substr(firstLabel.size(), between - firstLabel.size());
+        const std::string secondNumber =
+            text.substr(between + separator.size() + secondLabel.size());
+        if (isNumber(firstNumber) && isNumber(secondNumber)) {
+            reading.meaning = "result";
+            reading.firstAttacker = first;
+            reading.numbers[first - 1] = std::stoi(firstNumber);
+            reading.numbers[2 - first] = std::stoi(secondNumber);
+        }
+    }
+    return reading;
+}
+
 DepartedLines::Reading DepartedLines::read(const std::string& line) {
     const std::string text = TraceLines::shown(line);
     Reading reading;
@@ -200,6 +232,9 @@ DepartedLines::Reading DepartedLines::read(const std::string& line) {
                     m_cardsShown = heading ? 0 : TraceTexts::kHandSize;
                     reading.meaning = heading ? "handHeading" : "prompt";
                 }
+            }
+            if (reading.meaning.empty()) {
+                reading = result(text);
             }
             break;
         }

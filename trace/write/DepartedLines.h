@@ -29,6 +29,10 @@ public:
         std::string pointer;
         std::string below;
         std::vector<CardCell> cards;
+        // Of a result: the numbers player 1 and player 2 chose, and who
+        // attacks first.
+        int numbers[2] = {0, 0};
+        int firstAttacker = 0;
     };
 
     // Reading goes on from `lastChecked`, the last line the rules explain.
@@ -42,6 +46,7 @@ private:
 
     void enter(Part part);
     Reading cardRow(const std::string& text);
+    static Reading result(const std::string& text);
 
     int m_player = 1;
     Part m_part = Part::kNone;

@@ -72,6 +72,12 @@ std::string codeFields(const LineCode::Written& written) {
     return fields;
 }
 
+// The chosen numbers, player 1's first, and who attacks first.
+std::string resultFields(const int (&numbers)[2], int firstAttacker) {
+    return field("r", "[" + std::to_string(numbers[0]) + "," + std::to_string(numbers[1]) + "]") +
+           field("f", std::to_string(firstAttacker));
+}
+
 // "["O 3","X 12"]"
 std::string cardsJson(const std::vector<CardCell>& cards) {
     std::string json;
@@ -96,6 +102,9 @@ std::string readingFields(const DepartedLines::Reading& reading) {
     }
     if (!reading.cards.empty()) {
         fields += field("cs", cardsJson(reading.cards));
+    }
+    if (reading.firstAttacker != 0) {
+        fields += resultFields(reading.numbers, reading.firstAttacker);
     }
     return fields;
 }
@@ -160,9 +169,7 @@ void StepList::add(const std::string& line, const TraceStep& step) {
     }
     json += changesBy(m_lineNumber);
     if (step.kind == Kind::kResult) {
-        json += field("r", "[" + std::to_string(step.numbers[0]) + "," +
-                               std::to_string(step.numbers[1]) + "]") +
-                field("f", std::to_string(step.firstAttacker));
+        json += resultFields(step.numbers, step.firstAttacker);
     }
     m_steps += (m_steps.empty() ? "" : ",\n") + json + "}";
 }
