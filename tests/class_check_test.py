@@ -222,6 +222,28 @@ class VerdictTest(ClassFolder):
                 self.assertIn(f"Gamer{row['first_attacker']}]:", result.split(" / ")[0])
                 self.assertEqual(row["first_attacker"], "1" if first > second else "2")
 
+    def test_one_run_handed_in_twice_is_named_with_the_first_that_held_it(self):
+        shutil.copy(self.path("linux.txt"), self.path("copy of linux.txt"))
+        with open(self.path("played again.txt"), "wb") as file:
+            file.write(play(42))
+        names = ["linux.txt", "seed43.txt", "copy of linux.txt", "bom.txt", "played again.txt",
+                 "broken.txt", "ended.txt", "ended.txt"]
+        first = self.path("linux.txt")
+        # A copy, and one re-saved with a byte-order mark, are the same run;
+        # the same seed played again is another run, the heap having moved;
+        # a run that breaks a rule is not held against the others.
+        expected = ["", "", first, first, "", "", "", self.path("ended.txt")]
+        result, rows = self.rows(names)
+        self.assertEqual([row["same_run_as"] for row in rows], expected)
+        objects = json.loads(self.check_files(names, "--format", "json").stdout)
+        self.assertEqual([item["same_run_as"] for item in objects], [name or None for name in expected])
+        self.assertEqual(list(objects[2])[-2:], ["same_run_as", "path"])
+        # In the table, the note ends the message of each later copy.
+        table = self.check_files(names).stdout.decode()
+        self.assertEqual(table.count(f"; the same run as {first}: every pointer and card is the same\n"), 2)
+        self.assertEqual(table.count("; the same run as "), 3)
+        self.assertEqual(result.returncode, 1)
+
     def test_standard_input_once_among_the_files(self):
         linux = open(self.path("linux.txt"), "rb").read()
         result = check("--format", "csv", self.path("empty.txt"), "-", stdin=linux)
@@ -352,7 +374,7 @@ class SeedTest(ClassFolder):
             with self.subTest(seed=seed):
                 own = check("--seed", str(seed), "--format", "csv", stdin=trace)
                 self.assertEqual(own.returncode, 0, own.stderr)
-                self.assertRegex(own.stdout, rb",linux,,1( \d)*,1( \d)*,\n\Z")
+                self.assertRegex(own.stdout, rb",linux,,1( \d)*,1( \d)*,,\n\Z")
                 for neighbour in (seed - 1, seed + 1):
                     other = check("--seed", str(neighbour), stdin=trace)
                     self.assertEqual(other.returncode, 1, f"seed {neighbour}")
@@ -388,7 +410,7 @@ class FormatTest(ClassFolder):
         self.assertEqual(result.stdout.decode().splitlines()[0],
                          "file,verdict,line,message,player1_chose,player2_chose,"
                          "first_attacker,dealt_by,saved_as,player1_positions,player2_positions,"
-                         "chose_as_asked")
+                         "chose_as_asked,same_run_as")
         self.assertEqual([row["file"] for row in rows], [self.path(name) for name in self.NAMES])
         self.assertEqual(rows[0]["dealt_by"], "linux")
 

@@ -288,6 +288,7 @@ CheckedFile checkFile(const std::string& name, TraceChecker& checker) {
                 }
             }
             checked.firstAttacker = CheckReport::firstAttacker(verdict.summary);
+            checked.run = CheckReport::runOf(verdict.summary);
             return checked;
         case TraceVerdict::Status::kInconsistent:
             checked.verdict = CheckedFile::Verdict::kBroken;

@@ -194,22 +194,23 @@ CheckReport::CheckReport(std::ostream& out, Format format, const std::vector<std
 void CheckReport::begin() {
     if (m_format == Format::kCsv) {
         m_out << "file,verdict,line,message,player1_chose,player2_chose,first_attacker,dealt_by,"
-                 "saved_as,player1_positions,player2_positions,chose_as_asked\n";
+                 "saved_as,player1_positions,player2_positions,chose_as_asked,same_run_as\n";
     } else if (m_format == Format::kJson) {
         m_out << "[";
     }
 }
 
 void CheckReport::add(const CheckedFile& file) {
+    const std::string sameAs = sameRunAs(file);
     switch (m_format) {
         case Format::kTable:
-            addRow(file);
+            addRow(file, sameAs);
             break;
         case Format::kCsv:
-            addCsv(file);
+            addCsv(file, sameAs);
             break;
         case Format::kJson:
-            addJson(file);
+            addJson(file, sameAs);
             break;
     }
     ++m_counts[static_cast<int>(file.verdict)];
@@ -332,6 +333,31 @@ std::string CheckReport::tableName(const std::string& name) {
     return name == "-" ? tr("standard input") : ShownName::of(name);
 }
 
+std::string CheckReport::runOf(const TraceSummary& summary) {
+    std::string run;
+    for (const PlayerTrace& player : summary.players) {
+        for (const std::string& pointer : player.pushed) {
+            run += pointer + ' ';
+        }
+        for (const CardCell& card : player.listing) {
+            run += card.name() + ' ';
+        }
+        run += '/';
+    }
+    for (const std::optional<int>& chosen : summary.chosenNumbers) {
+        run += (chosen ? std::to_string(*chosen) : "-") + ' ';
+    }
+    return run + std::to_string(summary.endedBeforePlayer);
+}
+
+std::string CheckReport::sameRunAs(const CheckedFile& file) {
+    if (file.run.empty()) {
+        return "";
+    }
+    const auto [first, added] = m_firstWithRun.try_emplace(file.run, file.name);
+    return added ? "" : first->second;
+}
+
 // The message, with the line it names, the seed's dealer and how the file
 // was saved.
 std::string CheckReport::described(const CheckedFile& file) const {
@@ -388,7 +414,7 @@ std::string CheckReport::choicesSaid(const CheckedFile& file) const {
 
 // A name wider than the column stands on a line of its own, so that the
 // verdicts and messages keep their columns.
-void CheckReport::addRow(const CheckedFile& file) {
+void CheckReport::addRow(const CheckedFile& file, const std::string& sameAs) {
     std::string name = tableName(file.name);
     std::size_t nameWidth = widthOf(name);
     if (nameWidth > m_nameWidth) {
@@ -398,10 +424,14 @@ void CheckReport::addRow(const CheckedFile& file) {
     }
     const std::string verdict = tr(verdictName(file.verdict));
     m_out << padded(name, m_nameWidth, nameWidth) << "  "
-          << padded(verdict, m_verdictWidth, widthOf(verdict)) << "  " << described(file) << '\n';
+          << padded(verdict, m_verdictWidth, widthOf(verdict)) << "  " << described(file)
+          << (sameAs.empty() ? ""
+                             : tr("; the same run as {1}: every pointer and card is the same",
+                                  {tableName(sameAs)}))
+          << '\n';
 }
 
-void CheckReport::addCsv(const CheckedFile& file) {
+void CheckReport::addCsv(const CheckedFile& file, const std::string& sameAs) {
     const auto number = [](const std::optional<int>& value) {
         return value ? std::to_string(*value) : std::string();
     };
@@ -411,10 +441,11 @@ void CheckReport::addCsv(const CheckedFile& file) {
           << (file.firstAttacker != 0 ? std::to_string(file.firstAttacker) : "") << ','
           << (file.dealer ? dealerName(*file.dealer) : "") << ',' << savedAsName(file.savedAs)
           << ',' << spaced(file.positions[0]) << ',' << spaced(file.positions[1]) << ','
-          << yesOrNo(choseAsAsked(file)) << '\n';
+          << yesOrNo(choseAsAsked(file)) << ','
+          << (sameAs.empty() ? "" : csvField(ShownName::of(sameAs))) << '\n';
 }
 
-void CheckReport::addJson(const CheckedFile& file) {
+void CheckReport::addJson(const CheckedFile& file, const std::string& sameAs) {
     const auto number = [](const std::optional<int>& value) {
         return jsonNumber(value ? std::optional<std::int64_t>(*value) : std::nullopt);
     };
@@ -432,5 +463,6 @@ void CheckReport::addJson(const CheckedFile& file) {
           << ", \"player1_positions\": " << jsonArray(file.positions[0])
           << ", \"player2_positions\": " << jsonArray(file.positions[1])
           << ", \"chose_as_asked\": " << jsonBoolean(choseAsAsked(file))
+          << ", \"same_run_as\": " << (sameAs.empty() ? "null" : jsonString(ShownName::of(sameAs)))
           << ", \"path\": " << jsonString(file.name, NotUtf8::kEscaped) << "}";
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "SeedDeal.h"
@@ -32,6 +33,9 @@ struct CheckedFile {
     // With a seed: who deals the run that way.
     std::optional<SeedDeal::Dealer> dealer;
     SavedAs savedAs = SavedAs::kAsWritten;
+    // Of a run that keeps the rules: every pointer it wrote, with its deal
+    // and its end, as runOf makes them; empty for any other.
+    std::string run;
 };
 
 // Writes check's verdicts on files as they come, one line or row per file:
@@ -75,17 +79,25 @@ public:
     static std::string howSaved(SavedAs savedAs);
     // The name in the table: "standard input" for "-".
     static std::string tableName(const std::string& name);
+    // What tells one run from another: its pointers, which the heap gives
+    // anew on every run, its listings and its end. Two files whose runs are
+    // the same are one run handed in twice.
+    static std::string runOf(const TraceSummary& summary);
 
 private:
-    void addRow(const CheckedFile& file);
-    void addCsv(const CheckedFile& file);
-    void addJson(const CheckedFile& file);
+    // Each with the first file whose run is the same, or empty.
+    void addRow(const CheckedFile& file, const std::string& sameAs);
+    void addCsv(const CheckedFile& file, const std::string& sameAs);
+    void addJson(const CheckedFile& file, const std::string& sameAs);
     [[nodiscard]] std::string described(const CheckedFile& file) const;
     // Whether the run's players chose the positions asked for; nothing
     // where none were asked for or the game was not decided.
     [[nodiscard]] std::optional<bool> choseAsAsked(const CheckedFile& file) const;
     [[nodiscard]] std::string choicesSaid(const CheckedFile& file) const;
     [[nodiscard]] int filesAdded() const;
+    // The first file added before `file` whose run is the same; empty for
+    // none. Remembers `file`'s run where it is the first.
+    std::string sameRunAs(const CheckedFile& file);
 
     std::ostream& m_out;
     Format m_format;
@@ -94,4 +106,6 @@ private:
     std::optional<std::uint64_t> m_seed;
     std::optional<Choices> m_choices;
     int m_counts[5] = {0, 0, 0, 0, 0};
+    // Each run read so far, and the first file that held it.
+    std::unordered_map<std::string, std::string> m_firstWithRun;
 };
