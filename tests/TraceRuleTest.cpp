@@ -25,6 +25,8 @@ namespace {
 struct Broken {
     std::size_t line;
     std::string message;
+    // Of two lines that disagree, the later; `line` is the earlier.
+    std::size_t otherLine = 0;
 };
 
 struct Corruption {
@@ -345,8 +347,10 @@ const Corruption kCorruptions[] = {
          const std::string before = newTopOf(lines[push - 1]);
          lines[push] =
              "[10]:card->nodeNext : 0x123abc                m_top  : " + newTopOf(lines[push]);
-         return Broken{push + 1, "the old top is 0x123abc, but line " + std::to_string(push) +
-                                     ", push 9, put " + before + " on top"};
+         return Broken{push,
+                       "push 9 put " + before + " on top, but line " + std::to_string(push + 1) +
+                           ", push 10, gives the old top as 0x123abc",
+                       push + 1};
      }},
     {"NewTopChangedBeforeTheNextPush",
      [](auto& lines) {
@@ -354,8 +358,10 @@ const Corruption kCorruptions[] = {
          const std::size_t push = pushLine(lines, 2, 4);
          const std::string before = newTopOf(lines[push]);
          lines[push] = lines[push].substr(0, lines[push].rfind(' ') + 1) + "0x123abc";
-         return Broken{push + 2, "the old top is " + before + ", but line " +
-                                     std::to_string(push + 1) + ", push 4, put 0x123abc on top"};
+         return Broken{push + 1,
+                       "push 4 put 0x123abc on top, but line " + std::to_string(push + 2) +
+                           ", push 5, gives the old top as " + before,
+                       push + 2};
      }},
     {"FirstPushOnAStackThatIsNotEmpty",
      [](auto& lines) {
@@ -434,9 +440,10 @@ const Corruption kCorruptions[] = {
          const std::string top = lines[pop].substr(18);
          const std::string other = newTopOf(lines[pushLine(lines, 1, 1)]);
          lines[pop] = "m_top           : " + other;
-         return Broken{pop + 1, "m_top is " + other + " here, but line " +
-                                    std::to_string(pushLine(lines, 1, 25) + 1) +
-                                    ", push 25, set it to " + top};
+         return Broken{pushLine(lines, 1, 25) + 1,
+                       "push 25 set m_top to " + top + ", but line " + std::to_string(pop + 1) +
+                           " gives it as " + other,
+                       pop + 1};
      }},
     {"LastPushNamesAnotherTop",
      [](auto& lines) {
@@ -445,17 +452,20 @@ const Corruption kCorruptions[] = {
          const std::size_t push = pushLine(lines, 1, 25);
          const std::string top = newTopOf(lines[push]);
          lines[push] = lines[push].substr(0, lines[push].rfind(' ') + 1) + "0x123abc";
-         return Broken{push + 3, "m_top is " + top + " here, but line " + std::to_string(push + 1) +
-                                     ", push 25, set it to 0x123abc"};
+         return Broken{push + 1,
+                       "push 25 set m_top to 0x123abc, but line " + std::to_string(push + 3) +
+                           " gives it as " + top,
+                       push + 3};
      }},
     {"DrawNamesAnotherCardBelow",
      [](auto& lines) {
          const std::size_t pop = lineStarting(lines, "m_top->nodeNext : ");
          const std::string below = lines[pop].substr(18);
          lines[pop] = "m_top->nodeNext : 0";
-         return Broken{pop + 1, "m_top->nodeNext is 0 here, but line " +
-                                    std::to_string(pushLine(lines, 1, 25) + 1) +
-                                    ", push 25, set it to " + below};
+         return Broken{pushLine(lines, 1, 25) + 1,
+                       "push 25 set m_top->nodeNext to " + below + ", but line " +
+                           std::to_string(pop + 1) + " gives it as 0",
+                       pop + 1};
      }},
     {"DrawLineThatIsNoPointerLine",
      [](auto& lines) {
@@ -671,6 +681,7 @@ TEST_P(TraceRuleTest, Checker) {
     const TraceVerdict verdict = checker.check(in);
     EXPECT_EQ(verdict.status, GetParam().status);
     EXPECT_EQ(verdict.line, static_cast<std::int64_t>(broken.line));
+    EXPECT_EQ(verdict.otherLine, static_cast<std::int64_t>(broken.otherLine));
     expectMessage(verdict.message, "");
 }
 

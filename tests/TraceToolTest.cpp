@@ -401,7 +401,8 @@ TEST(TraceToolChoiceTest, NamesThePositionsTyped) {
         const std::string trace = playedTrace(run.choices, {"--seed", run.seed});
         EXPECT_NE(runTool({"check"}, trace).out.find(run.outcome), std::string::npos);
         const std::string csv = runTool({"check", "--format", "csv"}, trace).out;
-        EXPECT_NE(csv.find(",player1_positions,player2_positions,chose_as_asked,same_run_as\n"),
+        EXPECT_NE(csv.find(",player1_positions,player2_positions,chose_as_asked,other_line,"
+                           "same_run_as\n"),
                   std::string::npos)
             << csv;
         const std::string json = runTool({"check", "--format", "json"}, trace).out;
@@ -412,7 +413,7 @@ TEST(TraceToolChoiceTest, NamesThePositionsTyped) {
     }
     const std::string duplicated =
         runTool({"check", "--format", "csv"}, playedTrace("1 1\n", {"--seed", "7"})).out;
-    EXPECT_EQ(duplicated.substr(duplicated.size() - 9), ",1 4,1,,\n");
+    EXPECT_EQ(duplicated.substr(duplicated.size() - 10), ",1 4,1,,,\n");
 }
 
 // The result line of a deal whose hands share a number is rewritten as a

@@ -374,7 +374,7 @@ class SeedTest(ClassFolder):
             with self.subTest(seed=seed):
                 own = check("--seed", str(seed), "--format", "csv", stdin=trace)
                 self.assertEqual(own.returncode, 0, own.stderr)
-                self.assertRegex(own.stdout, rb",linux,,1( \d)*,1( \d)*,,\n\Z")
+                self.assertRegex(own.stdout, rb",linux,,1( \d)*,1( \d)*,,,\n\Z")
                 for neighbour in (seed - 1, seed + 1):
                     other = check("--seed", str(neighbour), stdin=trace)
                     self.assertEqual(other.returncode, 1, f"seed {neighbour}")
@@ -410,7 +410,7 @@ class FormatTest(ClassFolder):
         self.assertEqual(result.stdout.decode().splitlines()[0],
                          "file,verdict,line,message,player1_chose,player2_chose,"
                          "first_attacker,dealt_by,saved_as,player1_positions,player2_positions,"
-                         "chose_as_asked,same_run_as")
+                         "chose_as_asked,other_line,same_run_as")
         self.assertEqual([row["file"] for row in rows], [self.path(name) for name in self.NAMES])
         self.assertEqual(rows[0]["dealt_by"], "linux")
 
@@ -589,9 +589,10 @@ class EditTest(ClassFolder):
         real = self.lines[push].rsplit(b" ", 1)[1].decode()
         self.lines[push] = self.lines[push].rsplit(b" ", 1)[0] + b" 0x1234"
         row = self.verdict()
-        self.assertEqual((row["verdict"], row["line"]), ("broken", str(push + 3)))
-        self.assertEqual(row["message"], f"m_top is {real} here, but line {push + 1}, push 25, "
-                                         f"set it to 0x1234")
+        # The earlier of the two is the verdict's line, the other a field
+        # of its own, and the message names both.
+        self.assertEqual((row["verdict"], row["line"], row["other_line"]), ("broken", str(push + 1), str(push + 3)))
+        self.assertEqual(row["message"], f"push 25 set m_top to 0x1234, but line {push + 3} gives it as {real}")
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]] + sys.argv[4:])

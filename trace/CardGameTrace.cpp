@@ -272,6 +272,7 @@ CheckedFile checkFile(const std::string& name, TraceChecker& checker) {
     }
     const TraceVerdict verdict = checker.check(file ? *file : std::cin);
     checked.line = verdict.line;
+    checked.otherLine = verdict.otherLine;
     checked.savedAs = verdict.summary.savedAs;
     switch (verdict.status) {
         case TraceVerdict::Status::kConsistent:

@@ -30,6 +30,7 @@ TraceVerdict TraceChecker::check(LineSource& source) {
         verdict.status = broken.status;
         verdict.line = broken.line;
         verdict.message = broken.message;
+        verdict.otherLine = broken.otherLine;
         if (broken.status == TraceVerdict::Status::kInconsistent && m_uncheckedObserver) {
             lines.passOnUnchecked(m_uncheckedObserver);
         }

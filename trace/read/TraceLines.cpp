@@ -138,6 +138,10 @@ void TraceLines::failAt(std::int64_t line, const std::string& message) {
     stop(TraceVerdict::Status::kInconsistent, line, message);
 }
 
+void TraceLines::failAgainst(std::int64_t earlier, const std::string& message) {
+    stop(TraceVerdict::Status::kInconsistent, earlier, message, m_source.lineNumber());
+}
+
 void TraceLines::failNotATrace(const std::string& message) {
     stop(TraceVerdict::Status::kNotATrace, m_source.lineNumber(), message);
 }
@@ -194,7 +198,8 @@ void TraceLines::passOn(const std::string& line, const TraceStep& step) {
 }
 
 // Lines before the broken one have been checked and go on; the rest do not.
-void TraceLines::stop(TraceVerdict::Status status, std::int64_t line, const std::string& message) {
+void TraceLines::stop(TraceVerdict::Status status, std::int64_t line, const std::string& message,
+                      std::int64_t otherLine) {
     if (status != TraceVerdict::Status::kStopped) {
         m_holding = false;
         for (std::int64_t number = m_firstHeldLine; !m_held.empty() && number < line; ++number) {
@@ -203,5 +208,5 @@ void TraceLines::stop(TraceVerdict::Status status, std::int64_t line, const std:
             passOn(held, step);
         }
     }
-    throw TraceBroken{status, line, message};
+    throw TraceBroken{status, line, message, otherLine};
 }

@@ -15,6 +15,8 @@ struct TraceBroken {
     TraceVerdict::Status status;
     std::int64_t line;
     std::string message;
+    // Where the rule is two lines that disagree, the later of them.
+    std::int64_t otherLine = 0;
 };
 
 // Hands a trace's lines to the walk over it one at a time and turns each
@@ -73,6 +75,9 @@ public:
     [[noreturn]] void fail(const std::string& message);
     // An earlier line, not yet let go, breaks a rule.
     [[noreturn]] void failAt(std::int64_t line, const std::string& message);
+    // The line taken last disagrees with an earlier one: either may be the
+    // one changed, and the earlier, read first, is the rule's line.
+    [[noreturn]] void failAgainst(std::int64_t earlier, const std::string& message);
     [[noreturn]] void failNotATrace(const std::string& message);
     // " found ...": the line taken last, shown so that every byte can be seen.
     [[nodiscard]] std::string found() const;
@@ -91,7 +96,7 @@ private:
     // The trace ended where `what` was expected.
     [[noreturn]] void endsEarly(const std::string& what);
     [[noreturn]] void stop(TraceVerdict::Status status, std::int64_t line,
-                           const std::string& message);
+                           const std::string& message, std::int64_t otherLine = 0);
 
     LineSource& m_source;
     const Observer& m_observer;

@@ -66,5 +66,8 @@ struct TraceVerdict {
     // a whole.
     std::int64_t line = 0;
     std::string message;
+    // Where the rule broken is two lines that disagree, the later of them;
+    // `line` is the earlier.
+    std::int64_t otherLine = 0;
     TraceSummary summary;
 };

@@ -251,9 +251,12 @@ void TraceWalk::readStacking(PlayerTrace& player, int p) {
                             {oldTop}));
         }
         if (n > 1 && oldTop != player.pushed.back()) {
-            m_lines.fail(tr("the old top is {1}, but line {2}, push {3}, put {4} on top",
-                            {oldTop, std::to_string(player.pushLines.back()), std::to_string(n - 1),
-                             player.pushed.back()}));
+            m_lines.failAgainst(
+                player.pushLines.back(),
+                tr("push {1} put {2} on top, but line {3}, push {4}, gives the old "
+                   "top as {5}",
+                   {std::to_string(n - 1), player.pushed.back(),
+                    std::to_string(m_lines.lineNumber()), std::to_string(n), oldTop}));
         }
         if (newTop == "0") {
             m_lines.fail(tr("the new top is 0, the null pointer, which no card can be at"));
@@ -337,8 +340,8 @@ void TraceWalk::readDrawing(const PlayerTrace& player, int p) {
     m_lines.expect(Texts::kDrawn, step(Kind::kDrawsDone, p + 1));
 }
 
-// A pointer that contradicts the push that set it names that push's line
-// too: either of the two may be the one changed.
+// A pointer that contradicts the push that set it is named at that push's
+// line, with its own: either of the two may be the one changed.
 void TraceWalk::expectPointerLine(const std::string& prefix, const std::string& pointer,
                                   std::int64_t pushedAt, int push, Meaning meaning) {
     const auto what = [&prefix, &pointer, meaning] {
@@ -356,9 +359,10 @@ void TraceWalk::expectPointerLine(const std::string& prefix, const std::string& 
             if (const std::optional<std::string> wrong = PointerRegistry::misspelling(*written)) {
                 m_lines.fail(*wrong);
             }
-            m_lines.fail(tr("{1} is {2} here, but line {3}, push {4}, set it to {5}",
-                            {prefix.substr(0, prefix.find(' ')), std::string(*written),
-                             std::to_string(pushedAt), std::to_string(push), pointer}));
+            m_lines.failAgainst(
+                pushedAt, tr("push {1} set {2} to {3}, but line {4} gives it as {5}",
+                             {std::to_string(push), prefix.substr(0, prefix.find(' ')), pointer,
+                              std::to_string(m_lines.lineNumber()), std::string(*written)}));
         }
     }
     m_lines.fail(tr("expected {1}", {what()}) + m_lines.found());

@@ -194,7 +194,8 @@ CheckReport::CheckReport(std::ostream& out, Format format, const std::vector<std
 void CheckReport::begin() {
     if (m_format == Format::kCsv) {
         m_out << "file,verdict,line,message,player1_chose,player2_chose,first_attacker,dealt_by,"
-                 "saved_as,player1_positions,player2_positions,chose_as_asked,same_run_as\n";
+                 "saved_as,player1_positions,player2_positions,chose_as_asked,other_line,"
+                 "same_run_as\n";
     } else if (m_format == Format::kJson) {
         m_out << "[";
     }
@@ -442,6 +443,7 @@ void CheckReport::addCsv(const CheckedFile& file, const std::string& sameAs) {
           << (file.dealer ? dealerName(*file.dealer) : "") << ',' << savedAsName(file.savedAs)
           << ',' << spaced(file.positions[0]) << ',' << spaced(file.positions[1]) << ','
           << yesOrNo(choseAsAsked(file)) << ','
+          << (file.otherLine > 0 ? std::to_string(file.otherLine) : "") << ','
           << (sameAs.empty() ? "" : csvField(ShownName::of(sameAs))) << '\n';
 }
 
@@ -462,7 +464,8 @@ void CheckReport::addJson(const CheckedFile& file, const std::string& sameAs) {
           << (file.savedAs != SavedAs::kAsWritten ? jsonString(savedAsName(file.savedAs)) : "null")
           << ", \"player1_positions\": " << jsonArray(file.positions[0])
           << ", \"player2_positions\": " << jsonArray(file.positions[1])
-          << ", \"chose_as_asked\": " << jsonBoolean(choseAsAsked(file))
+          << ", \"chose_as_asked\": " << jsonBoolean(choseAsAsked(file)) << ", \"other_line\": "
+          << jsonNumber(file.otherLine > 0 ? std::optional(file.otherLine) : std::nullopt)
           << ", \"same_run_as\": " << (sameAs.empty() ? "null" : jsonString(ShownName::of(sameAs)))
           << ", \"path\": " << jsonString(file.name, NotUtf8::kEscaped) << "}";
 }

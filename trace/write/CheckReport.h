@@ -21,6 +21,8 @@ struct CheckedFile {
     Verdict verdict = Verdict::kConsistent;
     // The line where the trace breaks a rule or stops being one; 0 for none.
     std::int64_t line = 0;
+    // Where two lines disagree, the later, `line` being the earlier; else 0.
+    std::int64_t otherLine = 0;
     // The rule broken, or why it is no trace or unreadable; for a
     // consistent run, how the game went.
     std::string message;
