@@ -6,14 +6,18 @@ step-through page of a run, to an empty page and to a bare stepping page
 headless Chromium at 1280x800, and prints the main-thread time
 (Performance.getMetrics' TaskDuration) with its script, layout and style
 parts, and the page's ratio to each of the other two: the bare page is what
-any page that draws something per key costs. A benchmark to read, not a
-test: it asserts nothing.
+any page that draws something per key costs. The same page without its code
+(the code pane then has nothing to follow) gives the code pane's share of a
+step: what following the code adds, over the whole page's cost. A benchmark
+to read, not a test: it asserts nothing.
 
 Usage: step_through_page_cost.py TRACE_TOOL TRACE [ROUNDS]
 """
 import contextlib
 import os
+import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -78,6 +82,11 @@ def main():
         empty = os.path.join(folder, "empty.html")
         with open(page, "wb") as out:
             subprocess.run([trace_tool, "html", trace], stdout=out, check=True)
+        # The same page whose code pane has no code to follow.
+        without_code = os.path.join(folder, "without-code.html")
+        with open(page, encoding="utf-8") as source, open(without_code, "w", encoding="utf-8") as out:
+            out.write(re.sub(r'<script type="application/json" id="code-data">.*?</script>', "",
+                             source.read(), count=1, flags=re.S))
         with open(empty, "w") as out:
             out.write("<!DOCTYPE html><title>empty</title><body></body>")
         bare = os.path.join(folder, "bare.html")
@@ -88,16 +97,21 @@ def main():
         with contextlib.ExitStack() as cleanups:
             driver = headless_chromium(folder, cleanups)
             print(f"{presses} key presses, 1280x800; seconds of main-thread work")
+            shares = []
             for round_number in range(1, rounds + 1):
                 page_cost = cost_of_keys(driver, "file://" + page + "#line=1", presses)
                 empty_cost = cost_of_keys(driver, "file://" + empty, presses)["TaskDuration"]
                 bare_cost = cost_of_keys(driver, "file://" + bare, presses)["TaskDuration"]
                 page_time = page_cost["TaskDuration"]
+                pane_off = cost_of_keys(driver, "file://" + without_code + "#line=1", presses)["TaskDuration"]
+                shares.append((page_time - pane_off) / page_time)
                 print(f"round {round_number}: page {page_time:.3f} "
                       f"(script {page_cost['ScriptDuration']:.3f}, layout {page_cost['LayoutDuration']:.3f} "
                       f"in {page_cost['LayoutCount']:.0f}, style {page_cost['RecalcStyleDuration']:.3f}), "
                       f"empty {empty_cost:.3f}, bare {bare_cost:.3f}; "
-                      f"page/empty {page_time / empty_cost:.2f}, page/bare {page_time / bare_cost:.2f}")
+                      f"page/empty {page_time / empty_cost:.2f}, page/bare {page_time / bare_cost:.2f}; "
+                      f"without its code {pane_off:.3f}, the code pane's share {shares[-1]:.0%}")
+            print(f"median share of a step that the code pane takes: {statistics.median(shares):.0%}")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
