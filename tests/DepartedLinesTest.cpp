@@ -173,6 +173,20 @@ TEST(DepartedLinesHandsTest, AreNamedByTheirHeadingsAndPrompts) {
                      {"prompt", 2, 0, "", "", ""}}});
 }
 
+// A row past the most cards drawn is shown, not drawn, however long the
+// listing goes on.
+TEST(DepartedLinesRowsTest, PastTheMostCardsDrawnAreNotDrawn) {
+    TraceStep last;
+    last.kind = TraceStep::Kind::kListingHeading;
+    DepartedLines lines(last);
+    const std::string row = "[ O /  1]\t[ O /  2]\t[ O /  3]\t";
+    for (int first = 1; first + 2 <= DepartedLines::kMostCardsDrawn; first += 3) {
+        EXPECT_EQ(lines.read(row).index, first);
+    }
+    EXPECT_EQ(lines.read(row).meaning, "");
+    EXPECT_EQ(lines.read(row).meaning, "");
+}
+
 // The result line, in either encoding, names who attacks first with the
 // numbers each player chose; one whose numbers are none names nothing.
 TEST(DepartedLinesResultTest, NamesTheFirstAttackerAndTheChosenNumbers) {

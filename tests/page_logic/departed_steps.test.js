@@ -60,6 +60,11 @@ test("a push read by its text puts its card on the chain it names, and the chain
   // Pushed again, a card stands once, on top.
   const again = StepModel.apply(after(5), {k: "unchecked", p: 1, dl: 4, m: "push", i: 1, a: "0xa0", b: "0xb0"});
   assert.deepEqual(again.players[1].stack.map((node) => node.address), ["0xa0", "0xb0"]);
+  // However many are pushed, the chain drawn holds the 99 top cards.
+  const many = Array.from({length: 120}, (_, n) => ({k: "unchecked", p: 1, dl: 4, m: "push", i: n + 1,
+    a: `0x${(n + 1).toString(16)}0`, b: n ? `0x${n.toString(16)}0` : "0"})).reduce(StepModel.apply, after(3));
+  assert.equal(many.players[1].stack.length, 99);
+  assert.equal(many.players[1].stack[0].address, "0x780");
   // A push beyond the set listed names no card.
   const unlisted = StepModel.apply(after(5), {k: "unchecked", p: 1, dl: 4, m: "push", i: 9, a: "0xd0", b: "0xb0"});
   assert.deepEqual(unlisted.players[1].stack[0], {address: "0xd0", card: "?"});

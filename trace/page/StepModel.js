@@ -11,6 +11,9 @@ const StepModel = (function () {
   // lines that say nothing drawn.
   const drawGoesOn = new Set(["drawBelow", "copiedOut", "copyReturned"]);
   const departedDrawGoesOn = new Set(["drawBelow", "copied", "freed", undefined]);
+  // A changed game may push any number of cards: the chain drawn holds the
+  // top ones.
+  const mostNodesDrawn = 99;
 
   function emptyPlayer() {
     return {
@@ -232,7 +235,8 @@ const StepModel = (function () {
       case "push": {
         const listed = player.set[step.i - 1];
         const below = chainFrom(player.stack, step.b).filter((node) => node.address !== step.a);
-        player.stack = [{address: step.a, card: listed ? listed.card : "?"}].concat(below);
+        player.stack = [{address: step.a, card: listed ? listed.card : "?"}].concat(below)
+          .slice(0, mostNodesDrawn);
         player.setIndexOf[step.a] = step.i - 1;
         markLink(mark, step.a);
         break;

@@ -135,6 +135,11 @@ DepartedLines::Reading DepartedLines::cardRow(const std::string& text) {
     reading.meaning = m_part == Part::kListing ? "listingRow" : "handRow";
     reading.index = m_cardsShown + 1;
     m_cardsShown += static_cast<int>(reading.cards.size());
+    // Past the most cards a set or a hand is drawn with, a row is shown
+    // but not drawn.
+    if (m_cardsShown > kMostCardsDrawn) {
+        return Reading();
+    }
     return reading;
 }
 

@@ -41,6 +41,10 @@ public:
     // The next line, as the run wrote it, without its line end.
     Reading read(const std::string& line);
 
+    // Rows whose cards stand past this position in their set or hand are
+    // not drawn: a changed game may list any number of cards.
+    static constexpr int kMostCardsDrawn = 99;
+
 private:
     enum class Part { kNone, kListing, kPushes, kDrawing, kHand };
 
