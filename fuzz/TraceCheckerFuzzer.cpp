@@ -1,13 +1,16 @@
 // Feeds arbitrary bytes to the trace checker, with the text writer and the
 // step-through page watching every line it accepts, and draws the graph and
 // the page of whatever it finds consistent; then checks them again against
-// seed 42's deal, which only ever adds a broken rule.
+// seed 42's deal, which only ever adds a broken rule, and once more read
+// through an editor's damage, which must find some where the bytes as they
+// stand break a rule that the repaired lines keep.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
 
 #include "AnnotatedText.h"
+#include "LineSource.h"
 #include "StackGraph.h"
 #include "StepPage.h"
 #include "TraceChecker.h"
@@ -49,6 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool dealtConsistent = dealt.status == TraceVerdict::Status::kConsistent;
     if ((dealtConsistent && (!consistent || !dealt.summary.dealer)) ||
         (dealt.status != TraceVerdict::Status::kInconsistent && dealt.status != verdict.status)) {
+        __builtin_trap();
+    }
+    in.clear();
+    in.seekg(0);
+    LineSource source(in);
+    source.readThroughDamage();
+    TraceChecker repairing;
+    const TraceVerdict repaired = repairing.check(source);
+    if (repaired.status == TraceVerdict::Status::kConsistent && !consistent &&
+        !source.damage().any()) {
         __builtin_trap();
     }
     return 0;

@@ -236,3 +236,94 @@ TEST(LineSourceTest, ConvertsUtf16AcrossTheReadBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Read through an editor's damage: the lines as the game wrote them, and
+// the first line of each kind of damage found.
+struct DamageCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+    LineSource::Damage damage;
+};
+
+void PrintTo(const DamageCase& value, std::ostream* os) {
+    *os << value.name;
+}
+
+LineSource::Damage damageOf(std::int64_t tabs, std::int64_t spaces, std::int64_t trimmed,
+                            std::int64_t added, std::int64_t mixed, std::int64_t empty, bool lost) {
+    LineSource::Damage damage;
+    damage.tabsBecameSpaces = tabs;
+    damage.spacesBecameTabs = spaces;
+    damage.trailingTabsTrimmed = trimmed;
+    damage.trailingSpacesAdded = added;
+    damage.lineEndsMixed = mixed;
+    damage.emptyLinesAtTheEnd = empty;
+    damage.lastLineEndLost = lost;
+    return damage;
+}
+
+const std::string kRow = "[ O /  2]\t[ O / 12]\t[ X /  3]\t";
+const std::string kPush = "[2]:card->nodeNext : 0xa0                m_top  : 0xb0";
+
+const DamageCase kDamageCases[] = {
+    {"None", "a\n\nb\n" + kRow + "\n", {"a", "", "b", kRow}, damageOf(0, 0, 0, 0, 0, 0, false)},
+    {"TabsExpanded",
+     "x\n[ O /  2]       [ O / 12]       [ X /  3]       \n",
+     {"x", kRow},
+     damageOf(2, 0, 0, 0, 0, 0, false)},
+    {"TrailingTabTrimmed",
+     "[ O /  2]\t[ O / 12]\t[ X /  3]\n",
+     {kRow},
+     damageOf(0, 0, 1, 0, 0, 0, false)},
+    {"CopiedFromATerminal",
+     "[ O /  2]       [ O / 12]       [ X /  3]\n",
+     {kRow},
+     damageOf(1, 0, 1, 0, 0, 0, false)},
+    {"BlanksAdded", "a \n" + kRow + " \t\n", {"a", kRow}, damageOf(0, 0, 0, 1, 0, 0, false)},
+    {"PushSpacesTabbed",
+     "[2]:card->nodeNext : 0xa0\t\tm_top  : 0xb0\nm_top\t\t  : 0xb0\n",
+     {kPush, "m_top           : 0xb0"},
+     damageOf(0, 1, 0, 0, 0, 0, false)},
+    {"LineEndsMixed", "a\r\nb\nc\r\n", {"a", "b", "c"}, damageOf(0, 0, 0, 0, 2, 0, false)},
+    {"EmptyLinesAtTheEnd", "a\n\nb\n\n\n", {"a", "", "b"}, damageOf(0, 0, 0, 0, 0, 4, false)},
+    {"LastLineEndLost", "a\nb", {"a", "b"}, damageOf(0, 0, 0, 0, 0, 0, true)},
+    // What is no row of cells, nor a push's or a draw's spacing, is left.
+    {"NotARow",
+     "[ O /  2]x\t\n[ O / 1\t\n",
+     {"[ O /  2]x", "[ O / 1"},
+     damageOf(0, 0, 0, 1, 0, 0, false)},
+};
+
+class LineSourceDamageTest : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(LineSourceDamageTest, ReadsTheLinesAsTheGameWroteThem) {
+    std::istringstream in(GetParam().text);
+    LineSource source(in);
+    source.readThroughDamage();
+    std::vector<std::string> lines;
+    std::string line;
+    LineSource::Status status;
+    while ((status = source.next(line)) == LineSource::Status::kLine) {
+        lines.push_back(line);
+        EXPECT_EQ(source.lineNumber(), static_cast<std::int64_t>(lines.size()));
+    }
+    EXPECT_EQ(status, LineSource::Status::kEnd);
+    EXPECT_EQ(lines, GetParam().lines);
+    const LineSource::Damage& found = source.damage();
+    const LineSource::Damage& expected = GetParam().damage;
+    EXPECT_EQ(found.tabsBecameSpaces, expected.tabsBecameSpaces);
+    EXPECT_EQ(found.spacesBecameTabs, expected.spacesBecameTabs);
+    EXPECT_EQ(found.trailingTabsTrimmed, expected.trailingTabsTrimmed);
+    EXPECT_EQ(found.trailingSpacesAdded, expected.trailingSpacesAdded);
+    EXPECT_EQ(found.lineEndsMixed, expected.lineEndsMixed);
+    EXPECT_EQ(found.emptyLinesAtTheEnd, expected.emptyLinesAtTheEnd);
+    EXPECT_EQ(found.lastLineEndLost, expected.lastLineEndLost);
+    EXPECT_EQ(found.any(), GetParam().name != std::string("None"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, LineSourceDamageTest, testing::ValuesIn(kDamageCases), CaseName());
+
+}  // namespace

@@ -68,6 +68,19 @@ def with_listing(trace, player, cards):
     return b"\n".join(lines)
 
 
+def expanded(line, end=b""):
+    """`line` with its tabs turned into spaces to the next of every eighth
+    column, as an editor or a terminal turns them."""
+    out = b""
+    for byte in line:
+        out += b" " * (8 - len(out) % 8) if byte == 9 else bytes([byte])
+    return out
+
+
+def every_line(trace, change):
+    return b"\n".join(change(line) for line in trace.split(b"\n"))
+
+
 class ClassFolder(unittest.TestCase):
     """A class's hand-ins, one file per case, in a folder removed at the end."""
 
@@ -256,6 +269,86 @@ class VerdictTest(ClassFolder):
         self.assertTrue(twice.stderr.startswith(b"usage: cardgame-trace "), twice.stderr)
 
 
+class ReSavedTest(ClassFolder):
+    """Hand-ins whose only faults are what an editor, a terminal or a
+    transfer does to a saved text, read through it; the same damage over a
+    run that is not the genuine one."""
+
+    def damaged(self, name, source, change):
+        with open(self.path(source), "rb") as file:
+            content = change(file.read())
+        with open(self.path(name), "wb") as file:
+            file.write(content)
+        return name
+
+    def test_the_genuine_run_re_saved_is_named_with_what_was_changed(self):
+        def unexpanded(line):
+            return line.replace(b" " * 16 + b"m_top", b"\t\t" + b"m_top")
+
+        def one_lf_line(trace):
+            lines = trace.split(b"\r\n")
+            return b"\r\n".join(lines[:200]) + b"\n" + b"\r\n".join(lines[200:])
+        cases = [
+            ("linux.txt", lambda trace: trace + b"\n\n", "empty lines added at the end from line 258"),
+            ("linux.txt", lambda trace: trace[:-1], "the last line end lost"),
+            ("linux.txt", lambda trace: every_line(trace, expanded), "tabs became spaces from line 118"),
+            ("linux.txt", lambda trace: every_line(trace, lambda line: line.rstrip(b"\t")),
+             "tabs at line ends trimmed from line 118"),
+            ("linux.txt", lambda trace: every_line(trace, lambda line: expanded(line).rstrip(b" ")),
+             "tabs became spaces from line 118, tabs at line ends trimmed from line 118"),
+            ("linux.txt", lambda trace: every_line(trace, unexpanded), "spaces became tabs from line 128"),
+            ("linux.txt", lambda trace: every_line(trace, lambda line: line + b" " if line else line),
+             "blanks added at line ends from line 1"),
+            ("windows.txt", one_lf_line, "line ends of the other kind from line 200"),
+        ]
+        names = [self.damaged(f"damaged-{at}.txt", source, change)
+                 for at, (source, change, _) in enumerate(cases)]
+        result, rows = self.rows(names, "--seed", "42")
+        self.assertEqual(result.returncode, 0, result.stdout)
+        for row, (_, _, said) in zip(rows, cases):
+            with self.subTest(said):
+                self.assertEqual((row["verdict"], row["line"]), ("re-saved", ""))
+                self.assertTrue(row["message"].endswith(f"; the genuine run, re-saved: {said}"), row["message"])
+                self.assertIn(row["dealt_by"], ("linux", "windows"))
+        objects = json.loads(self.check_files(names[:1], "--format", "json").stdout)
+        self.assertEqual(objects[0]["verdict"], "re-saved")
+        table = self.check_files(names).stdout.decode().splitlines()
+        self.assertEqual(table[-1], "8 files: 0 consistent, 8 re-saved, 0 unfinished, 0 broken, "
+                                    "0 not a trace, 0 unreadable")
+        # One file alone, with no report asked for, is checked as it stands.
+        alone = check(self.path(names[2]))
+        self.assertEqual(alone.returncode, 1)
+        self.assertIn(b"line 118: expected a row of 3 card cells", alone.stderr)
+
+    def test_an_unfinished_run_re_saved_stays_unfinished(self):
+        name = self.damaged("ended-expanded.txt", "ended.txt", lambda trace: every_line(trace, expanded))
+        result, rows = self.rows([name])
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(rows[0]["verdict"], "unfinished")
+        self.assertTrue(rows[0]["message"].endswith("; the genuine run, re-saved: tabs became spaces from line 118"))
+
+    def test_a_run_that_is_not_the_genuine_one_is_named_as_such_through_the_damage(self):
+        def forged(trace):
+            lines = trace.split(b"\n")
+            push = next(at for at, line in enumerate(lines) if line.startswith(b"[5]:"))
+            lines[push] = lines[push].rsplit(b" ", 1)[0] + b" 0x1234"
+            return b"\n".join(lines)
+        names = [self.damaged("seed43-expanded.txt", "seed43.txt", lambda trace: every_line(trace, expanded)),
+                 self.damaged("swapped-expanded.txt", "swapped.txt", lambda trace: every_line(trace, expanded)),
+                 self.damaged("forged-expanded.txt", "linux.txt",
+                              lambda trace: every_line(forged(trace), expanded))]
+        result, rows = self.rows(names, "--seed", "42")
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual([row["verdict"] for row in rows], ["broken"] * 3)
+        self.assertEqual([row["line"] for row in rows[:2]], ["118", "118"])
+        self.assertRegex(rows[0]["message"], r"^not the deal of seed 42: player 1's card 1 is ")
+        self.assertRegex(rows[2]["message"], r"^push 5 put 0x1234 on top, but line \d+, push 6, gives the "
+                                             r"old top as 0x[0-9a-f]+; ")
+        for row in rows:
+            self.assertTrue(row["message"].endswith("; read through what an editor did: tabs became spaces "
+                                                    "from line 118"), row["message"])
+
+
 class SeedTest(ClassFolder):
     def test_only_the_real_runs_of_the_seed_are_its_deal(self):
         result, rows = self.rows(["linux.txt", "windows.txt", "utf8.txt", "swapped.txt",
@@ -301,7 +394,7 @@ class SeedTest(ClassFolder):
         self.assertRegex(lines[0], r"^linux\.txt  broken +line 118: not the deal of seed 43: "
                                    r"player 1's card \d+ is O \d+, the deal has O \d+ "
                                    r"\(as the Linux program deals it\)$")
-        self.assertEqual(lines[1:], ["1 file: 0 consistent, 0 unfinished, 1 broken, "
+        self.assertEqual(lines[1:], ["1 file: 0 consistent, 0 re-saved, 0 unfinished, 1 broken, "
                                      "0 not a trace, 0 unreadable"])
         for options in (["--seed", "42"], ["--format", "table"]):
             with self.subTest(options=options):
@@ -315,9 +408,12 @@ class SeedTest(ClassFolder):
         _, rows = self.rows(["seed43-blank-line.txt"], "--seed", "42")
         self.assertEqual(rows[0]["line"], "118")
         self.assertRegex(rows[0]["message"], r"^not the deal of seed 42: player 1's card 1 is ")
-        # Without a seed, the empty line is what is wrong.
+        # Without a seed, it is the genuine run, the empty line read as an
+        # editor's.
         _, rows = self.rows(["seed43-blank-line.txt"])
-        self.assertEqual(rows[0]["line"], "258")
+        self.assertEqual((rows[0]["verdict"], rows[0]["line"]), ("re-saved", ""))
+        self.assertTrue(rows[0]["message"].endswith(
+            "; the genuine run, re-saved: empty lines added at the end from line 258"), rows[0]["message"])
 
     def test_the_program_named_is_the_one_the_line_ends_point_to(self):
         # A Windows run (CRLF) held against other seeds is told the Windows
@@ -398,8 +494,8 @@ class FormatTest(ClassFolder):
                                        ["consistent", "broken", "not a trace", "unreadable"]):
             self.assertRegex(line, "^" + re.escape(name) + " +" + verdict + "  ")
         self.assertIn(f"line {self.broken_line}: ", lines[1])
-        self.assertEqual(lines[-1], "4 files: 1 consistent, 0 unfinished, 1 broken, 1 not a trace, "
-                                    "1 unreadable")
+        self.assertEqual(lines[-1], "4 files: 1 consistent, 0 re-saved, 0 unfinished, 1 broken, "
+                                    "1 not a trace, 1 unreadable")
         # The verdicts stand in one column, and so do the messages.
         columns = r"^(.*?) +(consistent|broken|not a trace|unreadable) +"
         self.assertEqual(len({re.match(columns, line).start(2) for line in lines[:-1]}), 1)

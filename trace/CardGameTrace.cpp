@@ -258,6 +258,28 @@ std::unique_ptr<std::ifstream> openTrace(const std::string& path) {
     return file;
 }
 
+// A file that breaks the game's rules, read again through what an editor,
+// a terminal or a transfer does to a saved text; the damage found is kept
+// where it changes the verdict: the genuine run, or a rule its lines break
+// once read through it.
+std::optional<TraceVerdict> readThroughDamage(const std::string& name, TraceChecker& checker,
+                                              LineSource::Damage& damage) {
+    const std::unique_ptr<std::ifstream> file = openTrace(name);
+    if (!file) {
+        return std::nullopt;
+    }
+    LineSource source(*file);
+    source.readThroughDamage();
+    TraceVerdict repaired = checker.check(source);
+    const bool judged = repaired.status == TraceVerdict::Status::kConsistent ||
+                        repaired.status == TraceVerdict::Status::kInconsistent;
+    if (!judged || !source.damage().any()) {
+        return std::nullopt;
+    }
+    damage = source.damage();
+    return repaired;
+}
+
 CheckedFile checkFile(const std::string& name, TraceChecker& checker) {
     CheckedFile checked;
     checked.name = name;
@@ -270,7 +292,14 @@ CheckedFile checkFile(const std::string& name, TraceChecker& checker) {
             return checked;
         }
     }
-    const TraceVerdict verdict = checker.check(file ? *file : std::cin);
+    const TraceVerdict asSaved = checker.check(file ? *file : std::cin);
+    LineSource::Damage damage;
+    const std::optional<TraceVerdict> repaired =
+        file && asSaved.status != TraceVerdict::Status::kConsistent
+            ? readThroughDamage(name, checker, damage)
+            : std::nullopt;
+    const TraceVerdict& verdict = repaired ? *repaired : asSaved;
+    const std::string damageSaid = CheckReport::damageSaid(damage);
     checked.line = verdict.line;
     checked.otherLine = verdict.otherLine;
     checked.savedAs = verdict.summary.savedAs;
@@ -281,6 +310,12 @@ CheckedFile checkFile(const std::string& name, TraceChecker& checker) {
             }
             checked.dealer = verdict.summary.dealer;
             checked.message = CheckReport::outcome(verdict.summary);
+            if (damage.any()) {
+                if (checked.verdict == CheckedFile::Verdict::kConsistent) {
+                    checked.verdict = CheckedFile::Verdict::kReSaved;
+                }
+                checked.message += tr("; the genuine run, re-saved: {1}", {damageSaid});
+            }
             for (int p = 0; p < 2; ++p) {
                 checked.chosen[p] = verdict.summary.chosenNumbers[p];
                 if (checked.chosen[p]) {
@@ -303,6 +338,9 @@ CheckedFile checkFile(const std::string& name, TraceChecker& checker) {
             break;
     }
     checked.message = verdict.message;
+    if (damage.any()) {
+        checked.message += tr("; read through what an editor did: {1}", {damageSaid});
+    }
     return checked;
 }
 

@@ -124,6 +124,45 @@ bool LineSource::refillFromUtf16() {
 }
 
 LineSource::Status LineSource::next(std::string& line) {
+    if (!m_throughDamage) {
+        return nextAsSaved(line);
+    }
+    // Empty lines with only the end after them were added to the end.
+    if (m_emptyAhead == 0 && !m_afterEmpty) {
+        Status status = nextAsSaved(line);
+        if (status != Status::kLine || !line.empty()) {
+            return status;
+        }
+        const std::int64_t firstEmpty = m_lineNumber;
+        std::int64_t empties = 1;
+        std::string after;
+        while ((status = nextAsSaved(after)) == Status::kLine && after.empty()) {
+            ++empties;
+        }
+        if (status == Status::kEnd) {
+            m_damage.emptyLinesAtTheEnd = firstEmpty;
+            return status;
+        }
+        m_lineNumber = firstEmpty;
+        m_emptyAhead = empties - 1;
+        m_afterEmpty = true;
+        m_afterEmptyStatus = status;
+        m_afterEmptyLine = std::move(after);
+        line.clear();
+        return Status::kLine;
+    }
+    ++m_lineNumber;
+    if (m_emptyAhead > 0) {
+        --m_emptyAhead;
+        line.clear();
+        return Status::kLine;
+    }
+    m_afterEmpty = false;
+    line = std::move(m_afterEmptyLine);
+    return m_afterEmptyStatus;
+}
+
+LineSource::Status LineSource::nextAsSaved(std::string& line) {
     line.clear();
     // A CRLF line may hold one byte more than the longest line until its CR
     // is known to be part of the line end.
@@ -137,6 +176,11 @@ LineSource::Status LineSource::next(std::string& line) {
                 return Status::kEnd;
             }
             ++m_lineNumber;
+            if (m_throughDamage) {
+                m_damage.lastLineEndLost = true;
+                repair(line);
+                return Status::kLine;
+            }
             return Status::kUnfinished;
         }
         const char* start = m_buffer + m_position;
@@ -171,7 +215,113 @@ LineSource::Status LineSource::next(std::string& line) {
         m_firstLine = false;
         m_endsInCrlf = crlf;
     } else if (crlf != m_endsInCrlf) {
-        return Status::kMixedLineEnds;
+        if (!m_throughDamage) {
+            return Status::kMixedLineEnds;
+        }
+        if (m_damage.lineEndsMixed == 0) {
+            m_damage.lineEndsMixed = m_lineNumber;
+        }
+    }
+    if (m_throughDamage) {
+        repair(line);
     }
     return Status::kLine;
+}
+
+namespace {
+
+// "[ O / 12]": a card cell as the game writes it, nine characters.
+constexpr std::size_t kCellWidth = 9;
+
+bool isCell(std::string_view text) {
+    return text.size() >= kCellWidth && text[0] == '[' && text[1] == ' ' &&
+           (text[2] == 'O' || text[2] == 'X') && text.compare(3, 3, " / ") == 0 && text[8] == ']';
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// `line` with the blanks after `label` made `blanks`, where blanks stand
+// there: a push's or a draw's fields as the game spaces them.
+bool respaced(std::string& line, std::size_t at, const std::string& blanks) {
+    std::size_t end = at;
+    while (end < line.size() && isBlank(line[end])) {
+        ++end;
+    }
+    if (end == at || line.compare(at, end - at, blanks) == 0) {
+        return false;
+    }
+    line.replace(at, end - at, blanks);
+    return true;
+}
+
+}  // namespace
+
+void LineSource::repair(std::string& line) {
+    const auto first = [this](std::int64_t& kind) {
+        if (kind == 0) {
+            kind = m_lineNumber;
+        }
+    };
+    if (isCell(line)) {
+        // A row of cells, each followed by a tab.
+        // Between the cells, or after the last: what stands for a tab.
+        std::string row;
+        bool spaced = false;
+        bool trimmed = false;
+        bool added = false;
+        std::size_t at = 0;
+        while (at < line.size() && isCell(std::string_view(line).substr(at))) {
+            row.append(line, at, kCellWidth).push_back('\t');
+            at += kCellWidth;
+            const std::size_t blanks = at;
+            while (at < line.size() && isBlank(line[at])) {
+                ++at;
+            }
+            const std::string_view between = std::string_view(line).substr(blanks, at - blanks);
+            const bool last = at == line.size();
+            trimmed = last && between.empty();
+            added = added || (last && between.size() > 1 && between[0] == '\t');
+            spaced = spaced || (!between.empty() && between[0] == ' ') ||
+                     (!last && between.find(' ') != std::string_view::npos);
+        }
+        if (at == line.size()) {
+            if (spaced) {
+                first(m_damage.tabsBecameSpaces);
+            }
+            if (trimmed) {
+                first(m_damage.trailingTabsTrimmed);
+            }
+            if (added) {
+                first(m_damage.trailingSpacesAdded);
+            }
+            line = std::move(row);
+            return;
+        }
+    }
+    std::size_t end = line.size();
+    while (end > 0 && isBlank(line[end - 1])) {
+        --end;
+    }
+    if (end < line.size()) {
+        first(m_damage.trailingSpacesAdded);
+        line.resize(end);
+    }
+    // "[7]:card->nodeNext : 0x..                m_top  : 0x..", and a draw's
+    // "m_top           : 0x..".
+    const std::size_t newTop = line.find("m_top  : ");
+    if (line.compare(0, 1, "[") == 0 && line.find("]:card->nodeNext : ") != std::string::npos &&
+        newTop != std::string::npos) {
+        std::size_t blanks = newTop;
+        while (blanks > 0 && isBlank(line[blanks - 1])) {
+            --blanks;
+        }
+        if (respaced(line, blanks, std::string(16, ' '))) {
+            first(m_damage.spacesBecameTabs);
+        }
+    } else if (line.compare(0, 5, "m_top") == 0 && line.compare(0, 7, "m_top->") != 0 &&
+               respaced(line, 5, std::string(11, ' '))) {
+        first(m_damage.spacesBecameTabs);
+    }
 }

@@ -28,8 +28,33 @@ public:
         kUnfinished,     // the last line has no line end
     };
 
+    // What an editor, a terminal or a transfer did to a saved trace, read
+    // through: the first line of each kind of damage, 0 for none.
+    struct Damage {
+        std::int64_t tabsBecameSpaces = 0;
+        std::int64_t spacesBecameTabs = 0;
+        std::int64_t trailingTabsTrimmed = 0;
+        std::int64_t trailingSpacesAdded = 0;
+        std::int64_t lineEndsMixed = 0;
+        std::int64_t emptyLinesAtTheEnd = 0;
+        bool lastLineEndLost = false;
+        [[nodiscard]] bool any() const {
+            return tabsBecameSpaces != 0 || spacesBecameTabs != 0 || trailingTabsTrimmed != 0 ||
+                   trailingSpacesAdded != 0 || lineEndsMixed != 0 || emptyLinesAtTheEnd != 0 ||
+                   lastLineEndLost;
+        }
+    };
+
     // Lines are numbered from `linesBefore` + 1.
     explicit LineSource(std::istream& in, std::int64_t linesBefore = 0);
+
+    // From now on, each line is read as the game wrote it through what an
+    // editor does to a saved text: tabs between a row's cards turned into
+    // spaces or trimmed at its end, the spaces of a push or a draw line
+    // turned into tabs, spaces added at a line's end, line ends of both
+    // kinds, empty lines added at the end and the last line end lost.
+    void readThroughDamage() { m_throughDamage = true; }
+    [[nodiscard]] const Damage& damage() const { return m_damage; }
 
     // The next line, without its line end, in `line`.
     Status next(std::string& line);
@@ -42,6 +67,10 @@ public:
     [[nodiscard]] SavedAs savedAs() const { return m_savedAs; }
 
 private:
+    // The next line as it stands in the input.
+    Status nextAsSaved(std::string& line);
+    // The line as the game wrote it, the damage found in it kept.
+    void repair(std::string& line);
     bool refill();
     // Up to `size` bytes from the stream; 0 at its end, or when it failed,
     // with the reason kept.
@@ -68,4 +97,12 @@ private:
     std::vector<char> m_utf16;
     std::size_t m_utf16Size = 0;
     bool m_inputEnded = false;
+    bool m_throughDamage = false;
+    Damage m_damage;
+    // Empty lines read ahead, to know whether only the end follows them,
+    // and the line read after them.
+    std::int64_t m_emptyAhead = 0;
+    bool m_afterEmpty = false;
+    Status m_afterEmptyStatus = Status::kEnd;
+    std::string m_afterEmptyLine;
 };

@@ -21,8 +21,8 @@ constexpr std::size_t kWidestColumn = 40;
 // As the CSV and JSON formats name them, the same in every language.
 const char* const kVerdictNames[] = {
     Translation::translatable("consistent"), Translation::translatable("unfinished"),
-    Translation::translatable("broken"), Translation::translatable("not a trace"),
-    Translation::translatable("unreadable")};
+    Translation::translatable("broken"),     Translation::translatable("not a trace"),
+    Translation::translatable("unreadable"), Translation::translatable("re-saved")};
 
 const char* verdictName(CheckedFile::Verdict verdict) {
     return kVerdictNames[static_cast<int>(verdict)];
@@ -222,15 +222,16 @@ void CheckReport::end() {
     if (m_format == Format::kTable) {
         const auto count = [this](int verdict) { return std::to_string(m_counts[verdict]); };
         const std::string total = std::to_string(files);
-        const std::string counts[] = {count(0), count(1), count(2), count(3), count(4)};
-        m_out << (files == 1
-                      ? tr("{1} file: {2} consistent, {3} unfinished, {4} broken, {5} not a "
-                           "trace, {6} unreadable",
-                           {total, counts[0], counts[1], counts[2], counts[3], counts[4]})
-                      : tr("{1} files: {2} consistent, {3} unfinished, {4} broken, {5} not a "
-                           "trace, {6} unreadable",
-                           {total, counts[0], counts[1], counts[2], counts[3], counts[4]}))
-              << '\n';
+        const std::string counts[] = {count(0), count(5), count(1), count(2), count(3), count(4)};
+        m_out
+            << (files == 1
+                    ? tr("{1} file: {2} consistent, {3} re-saved, {4} unfinished, {5} "
+                         "broken, {6} not a trace, {7} unreadable",
+                         {total, counts[0], counts[1], counts[2], counts[3], counts[4], counts[5]})
+                    : tr("{1} files: {2} consistent, {3} re-saved, {4} unfinished, {5} "
+                         "broken, {6} not a trace, {7} unreadable",
+                         {total, counts[0], counts[1], counts[2], counts[3], counts[4], counts[5]}))
+            << '\n';
     } else if (m_format == Format::kJson) {
         m_out << (files == 0 ? "]\n" : "\n]\n");
     }
@@ -328,6 +329,33 @@ std::string CheckReport::howSaved(SavedAs savedAs) {
             break;
     }
     return "";
+}
+
+std::string CheckReport::damageSaid(const LineSource::Damage& damage) {
+    std::vector<std::string> said;
+    const auto from = [&said](std::int64_t line, const char* what) {
+        if (line != 0) {
+            said.push_back(tr(what, {std::to_string(line)}));
+        }
+    };
+    from(damage.tabsBecameSpaces, Translation::translatable("tabs became spaces from line {1}"));
+    from(damage.spacesBecameTabs, Translation::translatable("spaces became tabs from line {1}"));
+    from(damage.trailingTabsTrimmed,
+         Translation::translatable("tabs at line ends trimmed from line {1}"));
+    from(damage.trailingSpacesAdded,
+         Translation::translatable("blanks added at line ends from line {1}"));
+    from(damage.lineEndsMixed,
+         Translation::translatable("line ends of the other kind from line {1}"));
+    from(damage.emptyLinesAtTheEnd,
+         Translation::translatable("empty lines added at the end from line {1}"));
+    if (damage.lastLineEndLost) {
+        said.emplace_back(tr("the last line end lost"));
+    }
+    std::string text;
+    for (const std::string& part : said) {
+        text += (text.empty() ? "" : ", ") + part;
+    }
+    return text;
 }
 
 std::string CheckReport::tableName(const std::string& name) {

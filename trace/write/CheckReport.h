@@ -8,14 +8,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "LineSource.h"
 #include "SeedDeal.h"
 #include "TraceSummary.h"
 
 // The verdict on one file that check read.
 struct CheckedFile {
     // A run that keeps the rules but ended where the game waited for a
-    // choice is unfinished.
-    enum class Verdict { kConsistent, kUnfinished, kBroken, kNotATrace, kUnreadable };
+    // choice is unfinished; a decided one that keeps them once read through
+    // what an editor did to the file is the genuine run, re-saved.
+    enum class Verdict { kConsistent, kUnfinished, kBroken, kNotATrace, kUnreadable, kReSaved };
 
     std::string name;
     Verdict verdict = Verdict::kConsistent;
@@ -60,8 +62,8 @@ public:
     void add(const CheckedFile& file);
     void end();
 
-    // 0 when every file was consistent, 1 when one broke a rule or was
-    // unfinished, 2 when one was unreadable or no trace: the worst.
+    // 0 when every file was consistent or re-saved, 1 when one broke a rule
+    // or was unfinished, 2 when one was unreadable or no trace: the worst.
     [[nodiscard]] int exitStatus() const;
 
     // "player 1 chose position 2 (O 9), player 2 chose positions 1 or 4
@@ -79,6 +81,9 @@ public:
     // "saved as UTF-8 with a byte-order mark", or empty for a file as the
     // game wrote it.
     static std::string howSaved(SavedAs savedAs);
+    // "tabs became spaces from line 118, the last line end lost": what an
+    // editor did to a file read through it.
+    static std::string damageSaid(const LineSource::Damage& damage);
     // The name in the table: "standard input" for "-".
     static std::string tableName(const std::string& name);
     // What tells one run from another: its pointers, which the heap gives
@@ -107,7 +112,7 @@ private:
     std::size_t m_verdictWidth;
     std::optional<std::uint64_t> m_seed;
     std::optional<Choices> m_choices;
-    int m_counts[5] = {0, 0, 0, 0, 0};
+    int m_counts[6] = {0, 0, 0, 0, 0, 0};
     // Each run read so far, and the first file that held it.
     std::unordered_map<std::string, std::string> m_firstWithRun;
 };

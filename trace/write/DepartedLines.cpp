@@ -138,7 +138,7 @@ DepartedLines::Reading DepartedLines::cardRow(const std::string& text) {
     // Past the most cards a set or a hand is drawn with, a row is shown
     // but not drawn.
     if (m_cardsShown > kMostCardsDrawn) {
-        return Reading();
+        return {};
     }
     return reading;
 }
