@@ -17,6 +17,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 
+#include <cstdio>
 #include <map>
 #include <new>
 #include <optional>
@@ -165,6 +166,14 @@ std::optional<std::string> inCodePage(const char* utf8, unsigned codePage) {
     converted.pop_back();
     return converted;
 }
+
+// The UTF-8 of `count` UTF-16 units.
+std::string utf8Of(const wchar_t* units, int count) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, units, count, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, units, count, utf8.data(), length, nullptr, nullptr);
+    return utf8;
+}
 #endif
 
 }  // namespace
@@ -212,6 +221,49 @@ const char* tr(const char* english) {
 }
 #endif
 
+#if defined(_WIN32)
+
+std::string escapedForWords(const std::string& utf8) {
+    const unsigned codePage = codePageFor(written);
+    const int wideLength =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.c_str(), -1, nullptr, 0);
+    if (codePage == CP_UTF8 || wideLength <= 0) {
+        return utf8;
+    }
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.c_str(), -1, wide.data(), wideLength);
+    wide.pop_back();
+    std::string escaped;
+    for (std::size_t at = 0; at < wide.size();) {
+        const bool pair = wide[at] >= 0xd800 && wide[at] < 0xdc00 && at + 1 < wide.size();
+        const int units = pair ? 2 : 1;
+        BOOL lost = FALSE;
+        const int length = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.c_str() + at,
+                                               units, nullptr, 0, nullptr, &lost);
+        if (length > 0 && !lost) {
+            escaped += utf8Of(wide.c_str() + at, units);
+        } else {
+            const char32_t letter =
+                pair ? 0x10000 + ((wide[at] - 0xd800) << 10) + (wide[at + 1] - 0xdc00) : wide[at];
+            char code[12];
+            std::snprintf(code, sizeof code, letter > 0xffff ? "\\U%08x" : "\\u%04x",
+                          static_cast<unsigned>(letter));
+            escaped += code;
+        }
+        at += static_cast<std::size_t>(units);
+    }
+    return escaped;
+}
+
+std::string inWordsCodePage(const std::string& utf8) {
+    const std::string escaped = escapedForWords(utf8);
+    return inCodePage(escaped.c_str(), codePageFor(written)).value_or(escaped);
+}
+
+#else
+
+#endif
+
 #else
 
 void setUp(Codeset) {}
@@ -244,5 +296,17 @@ std::string tr(const char* english, std::initializer_list<std::string_view> valu
     result.append(text, copied, std::string_view::npos);
     return result;
 }
+
+#if !defined(CARDGAME_BUILT_IN_CATALOG) || !defined(_WIN32)
+// A terminal, a file or a page reads the names in the character set of the
+// words around them.
+std::string escapedForWords(const std::string& utf8) {
+    return utf8;
+}
+
+std::string inWordsCodePage(const std::string& utf8) {
+    return utf8;
+}
+#endif
 
 }  // namespace Translation

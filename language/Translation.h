@@ -32,6 +32,15 @@ const char* tr(const char* english);
 // which keep their order in any language.
 std::string tr(const char* english, std::initializer_list<std::string_view> values);
 
+// A text of the user's own in UTF-8, such as a file's name, that stands
+// among the translated words: each letter that the code page they are
+// written in lacks is escaped, as \uae40 for 김, so that what a console
+// cannot show stays readable. Only on Windows, where the words are written
+// in the console's code page; elsewhere the text is as it is.
+std::string escapedForWords(const std::string& utf8);
+// That text, escaped, in the code page the translated words are written in.
+std::string inWordsCodePage(const std::string& utf8);
+
 #if defined(CARDGAME_BUILT_IN_CATALOG)
 // The Korean of a message, in UTF-8, as the catalog built into the program
 // has it, whatever the user's language; null where it has none.

@@ -91,6 +91,31 @@ class WindowsClassTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertTrue(result.stdout.startswith(b"consistent: 257 lines"), result.stdout)
 
+    def test_a_console_shows_a_korean_name_as_it_shows_the_words(self):
+        # A console, not a file or a pipe: Wine's, on a terminal of its own.
+        script = shutil.which("script")
+        if script is None:
+            reason = "script (util-linux), which gives the program a terminal, is not installed"
+            if IN_CI:
+                self.fail(reason)
+            print(f"{MARKER} {reason}")
+            self.skipTest(reason)
+        shutil.copy(TRACE_EXE, os.path.join(self.folder, "trace.exe"))
+        names = f"runs\\ana.txt runs\\{KOREAN_NAME}"
+        shown = {}
+        for code_page in (949, 437):
+            run = subprocess.run(
+                [script, "--quiet", "--return", "--command",
+                 f"{WINE} cmd /c 'chcp {code_page} >nul & trace.exe check {names}'", "/dev/null"],
+                env=dict(self.environment, LANGUAGE="ko", SHELL="/bin/sh"), cwd=self.folder,
+                capture_output=True, stdin=subprocess.DEVNULL, timeout=PATIENCE, check=False)
+            # Wine's console writes to its terminal in UTF-8.
+            shown[code_page] = run.stdout.decode("utf-8", "replace")
+        # In code page 949 the name is Korean, as the words are; in 437,
+        # which has no Hangul, the words are English and the name escaped.
+        self.assertRegex(shown[949], "runs\\\\\\\\" + KOREAN_NAME + " +규칙에 맞음")
+        self.assertRegex(shown[437], r"runs\\\\\\uae40\\ubbfc\\uc9c0\.txt +consistent")
+
     def test_a_folder_is_named_as_one(self):
         result = self.check("runs\\folder")
         self.assertEqual(result.returncode, 2)

@@ -187,7 +187,9 @@ CheckReport::CheckReport(std::ostream& out, Format format, const std::vector<std
       m_seed(seed),
       m_choices(choices) {
     for (const std::string& name : names) {
-        m_nameWidth = std::max(m_nameWidth, std::min(widthOf(tableName(name)), kWidestColumn));
+        m_nameWidth = std::max(
+            m_nameWidth,
+            std::min(widthOf(Translation::escapedForWords(tableName(name))), kWidestColumn));
     }
 }
 
@@ -443,20 +445,22 @@ std::string CheckReport::choicesSaid(const CheckedFile& file) const {
 
 // A name wider than the column stands on a line of its own, so that the
 // verdicts and messages keep their columns.
+// A name stands in the table as the words around it are written: on a
+// Windows console, in its code page, with what that cannot show escaped.
 void CheckReport::addRow(const CheckedFile& file, const std::string& sameAs) {
-    std::string name = tableName(file.name);
+    std::string name = Translation::escapedForWords(tableName(file.name));
     std::size_t nameWidth = widthOf(name);
     if (nameWidth > m_nameWidth) {
-        m_out << name << '\n';
+        m_out << Translation::inWordsCodePage(name) << '\n';
         name.clear();
         nameWidth = 0;
     }
     const std::string verdict = tr(verdictName(file.verdict));
-    m_out << padded(name, m_nameWidth, nameWidth) << "  "
+    m_out << Translation::inWordsCodePage(padded(name, m_nameWidth, nameWidth)) << "  "
           << padded(verdict, m_verdictWidth, widthOf(verdict)) << "  " << described(file)
           << (sameAs.empty() ? ""
                              : tr("; the same run as {1}: every pointer and card is the same",
-                                  {tableName(sameAs)}))
+                                  {Translation::inWordsCodePage(tableName(sameAs))}))
           << '\n';
 }
 
