@@ -15,6 +15,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 
 GAME, TRACE, CASES = sys.argv[1:4]
@@ -319,6 +320,25 @@ class ReSavedTest(ClassFolder):
         alone = check(self.path(names[2]))
         self.assertEqual(alone.returncode, 1)
         self.assertIn(b"line 118: expected a row of 3 card cells", alone.stderr)
+
+    def test_a_named_pipe_is_read_once_as_it_stands(self):
+        # Opened again, a named pipe would wait for another writer.
+        name = self.damaged("expanded.txt", "linux.txt", lambda trace: every_line(trace, expanded))
+        pipe = self.path("pipe")
+        os.mkfifo(pipe)
+        with open(self.path(name), "rb") as source:
+            content = source.read()
+
+        def write():
+            # Opening waits for the reader; closing ends what it reads.
+            with open(pipe, "wb") as end:
+                end.write(content)
+        writer = threading.Thread(target=write, daemon=True)
+        writer.start()
+        result, rows = self.rows(["pipe", "linux.txt"])
+        writer.join(timeout=300)
+        self.assertEqual([row["verdict"] for row in rows], ["broken", "consistent"])
+        self.assertEqual(rows[0]["line"], "118")
 
     def test_an_unfinished_run_re_saved_stays_unfinished(self):
         name = self.damaged("ended-expanded.txt", "ended.txt", lambda trace: every_line(trace, expanded))

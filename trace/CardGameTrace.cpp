@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -264,6 +265,12 @@ std::unique_ptr<std::ifstream> openTrace(const std::string& path) {
 // once read through it.
 std::optional<TraceVerdict> readThroughDamage(const std::string& name, TraceChecker& checker,
                                               LineSource::Damage& damage) {
+    // Only a file can be read again: a pipe's bytes are gone, and opening a
+    // named pipe again would wait for another writer.
+    std::error_code unknown;
+    if (!std::filesystem::is_regular_file(name, unknown)) {
+        return std::nullopt;
+    }
     const std::unique_ptr<std::ifstream> file = openTrace(name);
     if (!file) {
         return std::nullopt;
