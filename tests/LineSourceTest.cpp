@@ -292,8 +292,8 @@ const DamageCase kDamageCases[] = {
     {"LastLineEndLost", "a\nb", {"a", "b"}, damageOf(0, 0, 0, 0, 0, 0, true)},
     // What is no row of cells, nor a push's or a draw's spacing, is left.
     {"NotARow",
-     "[ O /  2]x\t\n[ O / 1\t\n",
-     {"[ O /  2]x", "[ O / 1"},
+     "[ O /  2]x\t\n[ O / 1\t\n[ O /  2][ O / 12]\t\n",
+     {"[ O /  2]x", "[ O / 1", "[ O /  2][ O / 12]\t"},
      damageOf(0, 0, 0, 1, 0, 0, false)},
 };
 

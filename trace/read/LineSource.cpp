@@ -242,8 +242,8 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// `line` with the blanks after `label` made `blanks`, where blanks stand
-// there: a push's or a draw's fields as the game spaces them.
+// The blanks that stand at `at` in `line` made `blanks`, as the game spaces
+// a push's or a draw's fields; false where none stand there or they are so.
 bool respaced(std::string& line, std::size_t at, const std::string& blanks) {
     std::size_t end = at;
     while (end < line.size() && isBlank(line[end])) {
@@ -265,14 +265,16 @@ void LineSource::repair(std::string& line) {
         }
     };
     if (isCell(line)) {
-        // A row of cells, each followed by a tab.
-        // Between the cells, or after the last: what stands for a tab.
+        // A row of cells, each followed by a tab: what stands between the
+        // cells and after the last one stands for it. Cells with nothing
+        // between them are no editor's doing, and are left as they are.
         std::string row;
         bool spaced = false;
         bool trimmed = false;
         bool added = false;
+        bool joined = false;
         std::size_t at = 0;
-        while (at < line.size() && isCell(std::string_view(line).substr(at))) {
+        while (!joined && at < line.size() && isCell(std::string_view(line).substr(at))) {
             row.append(line, at, kCellWidth).push_back('\t');
             at += kCellWidth;
             const std::size_t blanks = at;
@@ -281,10 +283,14 @@ void LineSource::repair(std::string& line) {
             }
             const std::string_view between = std::string_view(line).substr(blanks, at - blanks);
             const bool last = at == line.size();
+            joined = between.empty() && isCell(std::string_view(line).substr(at));
             trimmed = last && between.empty();
             added = added || (last && between.size() > 1 && between[0] == '\t');
             spaced = spaced || (!between.empty() && between[0] == ' ') ||
                      (!last && between.find(' ') != std::string_view::npos);
+        }
+        if (joined) {
+            return;
         }
         if (at == line.size()) {
             if (spaced) {
