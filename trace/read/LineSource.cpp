@@ -18,7 +18,7 @@ bool startsWith(const char* bytes, std::size_t size, std::string_view mark) {
 }  // namespace
 
 LineSource::LineSource(std::istream& in, std::int64_t linesBefore)
-    : m_in(in), m_lineNumber(linesBefore) {}
+    : m_in(in), m_buffer(new char[kBufferSize]), m_lineNumber(linesBefore) {}
 
 std::size_t LineSource::readSome(char* into, std::size_t size) {
     if (!m_in.good()) {
@@ -41,7 +41,7 @@ bool LineSource::refill() {
     if (m_savedAs == SavedAs::kUtf16LeWithMark || m_savedAs == SavedAs::kUtf16BeWithMark) {
         return refillFromUtf16();
     }
-    m_size = readSome(m_buffer, sizeof m_buffer);
+    m_size = readSome(m_buffer.get(), kBufferSize);
     m_position = 0;
     if (!m_markRead) {
         readMark();
@@ -51,19 +51,19 @@ bool LineSource::refill() {
 
 void LineSource::readMark() {
     m_markRead = true;
-    if (startsWith(m_buffer, m_size, "\xef\xbb\xbf")) {
+    if (startsWith(m_buffer.get(), m_size, "\xef\xbb\xbf")) {
         m_savedAs = SavedAs::kUtf8WithMark;
         m_position = 3;
         return;
     }
-    const bool littleEndian = startsWith(m_buffer, m_size, "\xff\xfe");
-    if (!littleEndian && !startsWith(m_buffer, m_size, "\xfe\xff")) {
+    const bool littleEndian = startsWith(m_buffer.get(), m_size, "\xff\xfe");
+    if (!littleEndian && !startsWith(m_buffer.get(), m_size, "\xfe\xff")) {
         return;
     }
     m_savedAs = littleEndian ? SavedAs::kUtf16LeWithMark : SavedAs::kUtf16BeWithMark;
-    m_utf16.resize(sizeof m_buffer);
+    m_utf16.resize(kBufferSize);
     m_utf16Size = m_size - 2;
-    std::memcpy(m_utf16.data(), m_buffer + 2, m_utf16Size);
+    std::memcpy(m_utf16.data(), m_buffer.get() + 2, m_utf16Size);
     refillFromUtf16();
 }
 
@@ -74,7 +74,7 @@ char32_t LineSource::utf16UnitAt(std::size_t at) const {
 }
 
 void LineSource::appendUtf8(char32_t letter) {
-    m_size += Utf8::encode(letter, m_buffer + m_size);
+    m_size += Utf8::encode(letter, m_buffer.get() + m_size);
 }
 
 // Converts as much of the UTF-16 read as the buffer holds, reading more
@@ -86,7 +86,7 @@ bool LineSource::refillFromUtf16() {
     constexpr std::size_t kLongestLetter = 4;
     for (;;) {
         std::size_t at = 0;
-        while (m_size + kLongestLetter <= sizeof m_buffer && m_utf16Size - at >= 2) {
+        while (m_size + kLongestLetter <= kBufferSize && m_utf16Size - at >= 2) {
             char32_t letter = utf16UnitAt(at);
             std::size_t used = 2;
             if (letter >= 0xd800 && letter < 0xdc00) {
@@ -183,7 +183,7 @@ LineSource::Status LineSource::nextAsSaved(std::string& line) {
             }
             return Status::kUnfinished;
         }
-        const char* start = m_buffer + m_position;
+        const char* start = m_buffer.get() + m_position;
         const std::size_t available = m_size - m_position;
         const auto* end = static_cast<const char*>(std::memchr(start, '\n', available));
         const std::size_t length =

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,8 +82,13 @@ private:
     [[nodiscard]] char32_t utf16UnitAt(std::size_t at) const;
     void appendUtf8(char32_t letter);
 
+    static constexpr std::size_t kBufferSize = 1 << 16;
+
     std::istream& m_in;
-    char m_buffer[1 << 16];
+    // On the heap, so that a source on the stack is small: under a tight
+    // limit on the address space the stack may not grow by the buffer's
+    // size where the heap, which says when it cannot, still can.
+    std::unique_ptr<char[]> m_buffer;
     std::size_t m_size = 0;
     std::size_t m_position = 0;
     std::int64_t m_lineNumber;
@@ -91,9 +97,8 @@ private:
     std::string m_reason;
     SavedAs m_savedAs = SavedAs::kAsWritten;
     bool m_markRead = false;
-    // UTF-16 read but not yet converted to UTF-8 in the buffer; on the heap,
-    // and only once a UTF-16 mark is read, so that a source on the stack
-    // stays as small as the buffer.
+    // UTF-16 read but not yet converted to UTF-8 in the buffer, once a
+    // UTF-16 mark is read.
     std::vector<char> m_utf16;
     std::size_t m_utf16Size = 0;
     bool m_inputEnded = false;
