@@ -46,6 +46,7 @@ def swap_first_two_cards(trace):
 
 
 SHUFFLE_HEADING = b"**********[CARD SHUFFLE]**********"
+POINTER = re.compile(rb"0x[0-9a-f]+")
 
 
 def listing(trace, player):
@@ -238,15 +239,19 @@ class VerdictTest(ClassFolder):
 
     def test_one_run_handed_in_twice_is_named_with_the_first_that_held_it(self):
         shutil.copy(self.path("linux.txt"), self.path("copy of linux.txt"))
+        again = play(42)
         with open(self.path("played again.txt"), "wb") as file:
-            file.write(play(42))
+            file.write(again)
         names = ["linux.txt", "seed43.txt", "copy of linux.txt", "bom.txt", "played again.txt",
                  "broken.txt", "ended.txt", "ended.txt"]
         first = self.path("linux.txt")
         # A copy, and one re-saved with a byte-order mark, are the same run;
-        # the same seed played again is another run, the heap having moved;
-        # a run that breaks a rule is not held against the others.
-        expected = ["", "", first, first, "", "", "", self.path("ended.txt")]
+        # the same seed played again is another run where the heap moved (a
+        # sanitized build's does not: its runs of one seed are alike to the
+        # byte); a run that breaks a rule is not held against the others.
+        with open(first, "rb") as file:
+            moved = POINTER.findall(file.read()) != POINTER.findall(again)
+        expected = ["", "", first, first, "" if moved else first, "", "", self.path("ended.txt")]
         result, rows = self.rows(names)
         self.assertEqual([row["same_run_as"] for row in rows], expected)
         objects = json.loads(self.check_files(names, "--format", "json").stdout)
@@ -254,8 +259,9 @@ class VerdictTest(ClassFolder):
         self.assertEqual(list(objects[2])[-2:], ["same_run_as", "path"])
         # In the table, the note ends the message of each later copy.
         table = self.check_files(names).stdout.decode()
-        self.assertEqual(table.count(f"; the same run as {first}: every pointer and card is the same\n"), 2)
-        self.assertEqual(table.count("; the same run as "), 3)
+        self.assertEqual(table.count(f"; the same run as {first}: every pointer and card is the same\n"),
+                         expected.count(first))
+        self.assertEqual(table.count("; the same run as "), len(list(filter(None, expected))))
         self.assertEqual(result.returncode, 1)
 
     def test_standard_input_once_among_the_files(self):
