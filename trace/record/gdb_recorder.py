@@ -241,6 +241,11 @@ def record():
         pass
     if gdb.selected_inferior().pid == 0:
         gdb.execute(f"quit {ENDED_BEFORE_MAIN}")
+    # Stopped on main's first statement, which no breakpoint of the
+    # statements will see begin.
+    first = gdb.newest_frame().find_sal()
+    if first.symtab is not None and first.symtab.fullname() in run.names:
+        run.statement((run.names[first.symtab.fullname()], first.line))
     stop_on_every_statement(run)
     WriteStop(run)
     end = play(run)
