@@ -165,16 +165,57 @@ TEST(CodeMapTest, MarksWhatRanUnprinted) {
     }
     EXPECT_TRUE(marks(chainOf(stepOf(Kind::kListingHeading)).silent, "cardSwap("));
     // The last set card is stored just before player 1's hand is made; player
-    // 2's hand follows player 1's listing, with nothing run between.
+    // 2's hand follows player 1's listing, with no card stored between.
     EXPECT_TRUE(
         marks(chainOf(stepOf(Kind::kHandSlotMade, 1, 1)).silent, "card->setCard(init[i]);"));
-    EXPECT_TRUE(chainOf(stepOf(Kind::kHandSlotMade, 2, 1)).silent.empty());
+    EXPECT_FALSE(
+        marks(chainOf(stepOf(Kind::kHandSlotMade, 2, 1)).silent, "card->setCard(init[i]);"));
     const CodeMap::Chain& push = chainOf(stepOf(Kind::kPush, 1, 2));
     EXPECT_TRUE(marks(push.silent, "card->nodeNext = oldTop;"));
     EXPECT_TRUE(marks(push.silent, "m_top = card;"));
     EXPECT_TRUE(marks(push.begun, "std::cout << \"[\""));
-    EXPECT_TRUE(chainOf(stepOf(Kind::kDrawTop, 1, 1)).silent.empty());
+    // A draw's card is assigned to its slot once the draw has returned.
+    EXPECT_FALSE(marks(chainOf(stepOf(Kind::kDrawTop, 1, 1)).silent, "slot = m_deck.pop();"));
     EXPECT_TRUE(marks(chainOf(stepOf(Kind::kDrawTop, 1, 2)).silent, "slot = m_deck.pop();"));
+}
+
+// The trace holds no input: what only some input runs is told apart from
+// what every input runs.
+TEST(CodeMapTest, MarksWhatTheTypedInputMayHaveRun) {
+    const CodeMap::Chain& rejected = chainOf(stepOf(Kind::kRejection, 1), Kind::kPositions);
+    EXPECT_TRUE(marks(rejected.silent, "bool onlyDigits = true;"));
+    EXPECT_TRUE(marks(rejected.typed, "onlyDigits = false;"));
+    EXPECT_TRUE(marks(rejected.typed, "value = std::min("));
+    const CodeMap::Chain& chosen = chainOf(stepOf(Kind::kChose, 1), Kind::kPositions);
+    EXPECT_TRUE(marks(chosen.silent, "value = std::min("));
+    EXPECT_FALSE(marks(chosen.typed, "value = std::min("));
+    EXPECT_FALSE(marks(chosen.typed, "onlyDigits = false;"));
+}
+
+// After a rejection, the reading goes on in its own loop: the choice is
+// not asked for again.
+TEST(CodeMapTest, ReadsOnInTheLoopAfterAskingAgain) {
+    const TraceStep rejection = stepOf(Kind::kRejection, 2);
+    const CodeMap::Chain& first = chainOf(rejection, Kind::kPositions);
+    const CodeMap::Chain& again =
+        map().chains()[static_cast<std::size_t>(map().chainOf(rejection, Kind::kPositions, true))];
+    EXPECT_TRUE(marks(first.silent, "std::streambuf& input"));
+    EXPECT_FALSE(marks(again.silent, "std::streambuf& input"));
+    EXPECT_TRUE(marks(again.silent, "if (!out)"));
+    EXPECT_EQ(first.frames, again.frames);
+    // A line no asking comes before keeps one chain.
+    EXPECT_EQ(map().chainOf(stepOf(Kind::kPrompt, 2), Kind::kBlank, true),
+              map().chainOf(stepOf(Kind::kPrompt, 2), Kind::kBlank));
+}
+
+TEST(CodeMapTest, NamesWhatRanBeforeTheInputEnded) {
+    const CodeMap::Chain& asked =
+        map().chains()[static_cast<std::size_t>(map().inputEndedChain(1, false))];
+    const CodeMap::Chain& again =
+        map().chains()[static_cast<std::size_t>(map().inputEndedChain(1, true))];
+    EXPECT_TRUE(marks(asked.silent, "in.setstate(std::ios::eofbit);"));
+    EXPECT_TRUE(marks(again.typed, "in.setstate(std::ios::eofbit);"));
+    EXPECT_TRUE(marks(again.silent, "if (std::ferror(stdin)"));
 }
 
 struct LoopCase {
@@ -239,7 +280,7 @@ TEST(CodeTextTest, WritesTheBacktraceInnermostFirst) {
                             "    wrote the start of the line: src/CPlayer\\.cpp:[0-9]+, "
                             "src/CDeck\\.cpp:[0-9]+\n"
                             "    ran before it, printing nothing: src/CDeck\\.cpp:[0-9]+, "
-                            "[0-9]+, [0-9]+\n$")))
+                            "[0-9]+, [0-9]+, [0-9]+\n$")))
         << written;
 }
 

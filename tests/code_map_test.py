@@ -5,7 +5,9 @@ wrote each line of its output.
 `cardgame-trace text --code` and the step-through page must name, for every
 line of the run, the same statement and the same calls, file, line and
 function, as GDB found; the game's output layer (writeLine, endLine), through
-which every line goes, is left out of both.
+which every line goes, is left out of both. Beside them, every statement of
+the files shown that GDB saw run since the line before must be named, and a
+statement said to have run must have run.
 
 Usage: code_map_test.py UNOPTIMISED_GAME CARDGAME_TRACE SOURCE_ROOT [TEST...]
 """
@@ -56,9 +58,10 @@ def game_frames(frames):
             if path not in OUTPUT_LAYER]
 
 
-def stacks_under_gdb(folder, seed, choices):
-    """The game's output and the stack of each of its lines, as
-    `cardgame-trace record` recorded them under GDB."""
+def recorded(folder, seed, choices, status=0):
+    """The game's output and its recording: the stack of each of its lines
+    and the statements that ran before it, as `cardgame-trace record`
+    recorded them under GDB."""
     # Each run in a folder of its own, so that a run that records nothing
     # can never be read as another's record.
     folder = tempfile.mkdtemp(dir=folder)
@@ -75,16 +78,22 @@ def stacks_under_gdb(folder, seed, choices):
                              + recorder.stderr.decode(errors="replace"))
     with open(paths["recording.json"], encoding="utf-8") as saved:
         recording = json.load(saved)
-    if recording["end"] != dict(recording["end"], kind="exited", status=0):
-        raise AssertionError(f"the game did not exit with status 0 under GDB on {choices!r}: "
-                             f"{recording['end']}")
+    if recording["end"] != dict(recording["end"], kind="exited", status=status):
+        raise AssertionError(f"the game did not exit with status {status} under GDB on "
+                             f"{choices!r}: {recording['end']}")
     output = bytes.fromhex(recording["output"])
     # The same game as without the debugger, its seed and input taken.
     played = subprocess.run([GAME, "--seed", str(seed)], input=choices.encode(), env=ENGLISH,
-                            capture_output=True, check=True, timeout=PATIENCE).stdout
-    if POINTER.sub(b"P", output) != POINTER.sub(b"P", played) or recorder.stdout != output:
+                            capture_output=True, check=False, timeout=PATIENCE)
+    if (POINTER.sub(b"P", output) != POINTER.sub(b"P", played.stdout)
+            or played.returncode != status or recorder.stdout != output):
         raise AssertionError(f"under GDB the game played another run of seed {seed} and {choices!r}")
-    return output, [game_frames(line["frames"]) for line in recording["lines"]]
+    return output, recording
+
+
+def stacks_of(recording):
+    """The stack of each line of a recording."""
+    return [game_frames(line["frames"]) for line in recording["lines"]]
 
 
 def code_text(trace):
@@ -99,6 +108,33 @@ def code_text(trace):
         elif not line.startswith("    "):
             stacks.append([])
     return stacks
+
+
+HEADINGS = {"wrote the start of the line:": "begun", "ran before it, printing nothing:": "silent",
+            "may have run before it, by what was typed:": "typed"}
+PLACE = re.compile(r"(?:(\S+):)?(\d+)")
+
+
+def code_text_statements(trace):
+    """Each line's statements as `cardgame-trace text --code` names them:
+    {"frames", "begun", "silent", "typed"}, each a set of (file, line)."""
+    shown = subprocess.run([TRACE_TOOL, "text", "--code"], input=trace, env=ENGLISH,
+                           capture_output=True, check=True, timeout=PATIENCE).stdout
+    lines = []
+    for text in shown.decode().split("\n")[:-1]:
+        frame = FRAME.match(text)
+        named = next((heading for heading in HEADINGS if text.startswith("    " + heading)), None)
+        if frame:
+            lines[-1]["frames"].add((frame[2], int(frame[3])))
+        elif named:
+            file = None
+            for place in text[len("    " + named):].split(","):
+                found = PLACE.fullmatch(place.strip())
+                file = found[1] or file
+                lines[-1][HEADINGS[named]].add((file, int(found[2])))
+        elif not text.startswith("    "):
+            lines.append({kind: set() for kind in ("frames", "begun", "silent", "typed")})
+    return lines
 
 
 def page_data(trace):
@@ -125,6 +161,36 @@ def page_stacks(trace):
     return stacks
 
 
+def whole_statements(files, places):
+    """`places`, (file, line), each with the other lines of its statement:
+    a statement goes on past a line that ends in none of ; { } :."""
+    def continues(text):
+        code = text.split("//")[0].rstrip()
+        return bool(code) and not code.lstrip().startswith("#") and code[-1] not in ";{}:"
+
+    whole = set()
+    for file, line in places:
+        lines = files.get(file, [])
+        first = line
+        while first > 1 and continues(lines[first - 2]):
+            first -= 1
+        last = line
+        while last < len(lines) and continues(lines[last - 1]):
+            last += 1
+        whole.update((file, number) for number in range(first, last + 1))
+    return whole
+
+
+def shown_ran(code, ran):
+    """The statements of `ran` in the files the code pane shows."""
+    shown = {name for name, *_ in code["files"]} - OUTPUT_LAYER
+    return {(file, line) for file, line, _ in ran if file in shown}
+
+
+def sources(recording):
+    return {source["name"]: source["text"].split("\n") for source in recording["files"]}
+
+
 def first_attacker(output):
     result = output.rstrip(b"\n").split(b"\n")[-1]
     return 1 if result.index(b"Gamer1]") < result.index(b"Gamer2]") else 2
@@ -133,27 +199,32 @@ def first_attacker(output):
 class CodeMapUnderGdbTest(unittest.TestCase):
     """A whole run of seed 42, with rejected words for both players, a
     second run whose other player attacks first, so that every kind of line
-    is held against GDB, and a run of each of two more seeds."""
+    is held against GDB, and a run of each of two more seeds; beside them,
+    runs with blanks around the choices and runs whose input ends early:
+    before either player chose, and after a word rejected."""
 
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="cardgame_code_map_")
         # Removed even when what follows fails, as tearDownClass would not be.
         cls.addClassCleanup(shutil.rmtree, cls.folder, ignore_errors=True)
-        cls.runs = []
+        cls.recordings = []
         if not GDB:
             return
         seed = 42
-        output, stacks = stacks_under_gdb(cls.folder, seed, "x\n0\n1\n7 y\n2\n")
-        cls.runs.append((output, stacks))
+        cls.recordings.append(recorded(cls.folder, seed, "x\n0\n1\n7 y\n2\n"))
         for choices in (f"{a}\n{b}\n" for a in range(1, 7) for b in range(1, 7)):
             played = subprocess.run([GAME, "--seed", str(seed)], input=choices.encode(), env=ENGLISH,
                                     capture_output=True, check=True, timeout=PATIENCE).stdout
-            if first_attacker(played) != first_attacker(output):
-                cls.runs.append(stacks_under_gdb(cls.folder, seed, choices))
+            if first_attacker(played) != first_attacker(cls.recordings[0][0]):
+                cls.recordings.append(recorded(cls.folder, seed, choices))
                 break
         for other_seed in (7, 20261215):
-            cls.runs.append(stacks_under_gdb(cls.folder, other_seed, "1 6\n"))
+            cls.recordings.append(recorded(cls.folder, other_seed, "1 6\n"))
+        cls.runs = [(output, stacks_of(recording)) for output, recording in cls.recordings]
+        cls.recordings.append(recorded(cls.folder, 5, "  4\n\n 12 \n 5\n"))
+        for choices in ("", "3\n", "3\nabc", "x\n"):
+            cls.recordings.append(recorded(cls.folder, seed, choices, status=1))
 
     def setUp(self):
         if not GDB:
@@ -161,6 +232,7 @@ class CodeMapUnderGdbTest(unittest.TestCase):
             self.skipTest("gdb is missing")
 
     def test_every_run_was_recorded_line_by_line(self):
+        self.assertEqual(len(self.recordings), 9)
         self.assertEqual(len(self.runs), 4, "no choices let the other player attack first")
         self.assertEqual({first_attacker(output) for output, _ in self.runs[:2]}, {1, 2})
         for output, stacks in self.runs:
@@ -183,6 +255,44 @@ class CodeMapUnderGdbTest(unittest.TestCase):
             for line, said in named.items():
                 with self.subTest(line=line):
                     self.assertEqual(said, stacks[line - 1])
+
+    def test_text_names_every_statement_that_ran_since_the_line_before(self):
+        for output, recording in self.recordings:
+            files = sources(recording)
+            shown = page_data(output)[1]
+            named = code_text_statements(output)
+            self.assertEqual(len(named), len(recording["lines"]))
+            lines = output.split(b"\n")
+            for number, (line, said) in enumerate(zip(recording["lines"], named), start=1):
+                ran = shown_ran(shown, line["ran"])
+                with self.subTest(line=number, text=lines[number - 1]):
+                    self.assertEqual(sorted(ran - whole_statements(files, set().union(*said.values()))),
+                                     [], "ran, and left out")
+                    self.assertEqual(sorted((said["begun"] | said["silent"])
+                                            - whole_statements(files, ran)),
+                                     [], "named, and never ran")
+
+    def test_the_page_names_every_statement_that_ran_before_the_input_ended(self):
+        ended = [(output, recording) for output, recording in self.recordings
+                 if recording["end"]["status"] == 1]
+        self.assertEqual(len(ended), 4)
+        for run, (output, recording) in enumerate(ended):
+            steps, code = page_data(output)
+            chain = code["chains"][next(step["x"] for step in steps if step["k"] == "inputEnded")]
+            said = {kind: {(code["files"][code["places"][place][1]][0], code["places"][place][2])
+                           for place in chain.get(kind, [])} for kind in "fbst"}
+            end = recording["end"]
+            # Up to the game's line on standard error, where the run's own
+            # end begins.
+            notice = (end["errorFrames"][0][1], end["errorFrames"][0][2])
+            before = end["ran"][:[tuple(entry[:2]) for entry in end["ran"]].index(notice) + 1]
+            files = sources(recording)
+            ran = shown_ran(code, before)
+            with self.subTest(run=run):
+                self.assertEqual(sorted(ran - whole_statements(files, set().union(*said.values()))),
+                                 [], "ran, and left out")
+                self.assertEqual(sorted((said["b"] | said["s"]) - whole_statements(files, ran)), [],
+                                 "named, and never ran")
 
 
 if __name__ == "__main__":

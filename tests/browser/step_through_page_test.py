@@ -652,8 +652,9 @@ class CodePaneTest(PageTestCase):
                                                 "#2 preparePlayer", "#3 CCardGameWorld::cardGameRun",
                                                 "#4 main"])
         self.assertEqual(code["frames"][1][1], "push 7 of 25")
+        # The push before ends, and this one links its card.
         self.assertEqual([text for _, text in code["silent"]],
-                         ["CardPointer oldTop = m_top;", "card->nodeNext = oldTop;", "m_top = card;"])
+                         ["CardPointer oldTop = m_top;", "card->nodeNext = oldTop;", "m_top = card;", "}"])
         self.assert_places_name_their_lines(code)
         self.press(RIGHT)
         self.assertEqual(self.code()["frames"][1][1], "push 8 of 25")
@@ -665,7 +666,7 @@ class CodePaneTest(PageTestCase):
         self.assertEqual(self.functions(code)[:4], ["#0 CCard::CCard(const CCard&)", "#1 CDeck<CCard*>::pop",
                                                     "#2 CPlayer::getSixCard", "#3 preparePlayer"])
         self.assertEqual(code["frames"][2][1], "draw 2 of 6")
-        self.assertIn("Ran since the line before, printing nothing: src/CDeck.cpp:", code["note"])
+        self.assertRegex(code["note"], r"Ran since the line before, printing nothing: .*src/CDeck\.cpp:")
         self.assert_places_name_their_lines(code)
         # The pop that returned the copy, opened from the call stack: its
         # return is the call, and the statements since the first copy are
@@ -685,7 +686,8 @@ class CodePaneTest(PageTestCase):
         self.assertEqual(first["currentFrames"], [0], "another line shows its own frame first")
         self.driver.find_elements("css selector", "#call-stack button")[1].click()
         self.assertEqual([text for _, text in self.code()["chosen"]], ["value_type drawn(*m_top);"])
-        self.assertEqual(first["silent"], [])
+        # Before the first copy wrote, only its members were copied.
+        self.assertEqual([text.split(",")[0] for _, text in first["silent"]], [": number(copyCard.number)"])
 
     def test_a_hand_row_and_the_result(self):
         code = self.open_line(self.line_of("handRow", 1, 0))

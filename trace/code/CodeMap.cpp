@@ -20,25 +20,16 @@ enum class P {
     kBuildSet1,
     kBuildSet2,
     kSetCardCreate,
-    kSetCardStore,
     kCreateO,
     kCreateX,
     kOCardConstructor,
     kXCardConstructor,
-    kOCardSetCard,
-    kXCardSetCard,
     kCardConstructor,
     kCardCopy,
     kCtorHand,
-    kCtorCopyPointers,
     kCtorListedBegin,
     kCtorListed,
     kCtorBlank,
-    kShuffleDraw,
-    kShuffleSwap,
-    kSwapHeld,
-    kSwapFirst,
-    kSwapSecond,
     kPrintHeading,
     kPrintRows,
     kPrintEnd,
@@ -51,9 +42,6 @@ enum class P {
     kPushesDone,
     kDrawCall,
     kDrawsDone,
-    kDeckOldTop,
-    kDeckLink,
-    kDeckNewTop,
     kDeckPushBegin,
     kDeckPushEnd,
     kPopTopBegin,
@@ -61,13 +49,7 @@ enum class P {
     kPopBelowBegin,
     kPopBelow,
     kPopCopy,
-    kPopClearLink,
-    kPopOldTop,
-    kPopMoveTop,
-    kPopUnlink,
-    kPopDelete,
     kPopReturn,
-    kPrepareShuffle,
     kPreparePrint,
     kPreparePush,
     kPrepareDraw,
@@ -97,7 +79,6 @@ enum class P {
     kBuildSetOf,
     kCreateOf,
     kCardConstructorOf,
-    kSetCardOf,
     kRunPrepareOf,
     kRunAskOf,
     kRunResultOf,
@@ -143,10 +124,6 @@ const std::initializer_list<PlaceText> kPlaceTexts = {
      kManagerFile,
      "CCardGameManager::setCard",
      {"void CCardGameManager::setCard(", "createCardOfType(init[i].type);"}},
-    {P::kSetCardStore,
-     kManagerFile,
-     "CCardGameManager::setCard",
-     {"void CCardGameManager::setCard(", "card->setCard(init[i]);"}},
     {P::kCreateO,
      kManagerFile,
      "createCardOfType",
@@ -157,24 +134,12 @@ const std::initializer_list<PlaceText> kPlaceTexts = {
      {"CCard* createCardOfType(", "return new CXCard();"}},
     {P::kOCardConstructor, "src/COCard.h", "COCard::COCard()", {"COCard() = default;"}},
     {P::kXCardConstructor, "src/CXCard.h", "CXCard::CXCard()", {"CXCard() = default;"}},
-    {P::kOCardSetCard,
-     "src/COCard.cpp",
-     "COCard::setCard",
-     {"void COCard::setCard(", "number = value.number;"}},
-    {P::kXCardSetCard,
-     "src/CXCard.cpp",
-     "CXCard::setCard",
-     {"void CXCard::setCard(", "number = value.number;"}},
     {P::kCardConstructor, kCardFile, "CCard::CCard()", {"CCard::CCard() :", "writeLine("}},
     {P::kCardCopy,
      kCardFile,
      "CCard::CCard(const CCard&)",
      {"CCard::CCard(const CCard& copyCard)", "writeLine("}},
     {P::kCtorHand, kPlayerFile, "CPlayer::CPlayer(CCard**)", {kConstructorHead}},
-    {P::kCtorCopyPointers,
-     kPlayerFile,
-     "CPlayer::CPlayer(CCard**)",
-     {kConstructorHead, "m_cards[i] = cards[i];"}},
     {P::kCtorListedBegin,
      kPlayerFile,
      "CPlayer::CPlayer(CCard**)",
@@ -184,20 +149,6 @@ const std::initializer_list<PlaceText> kPlaceTexts = {
      kPlayerFile,
      "CPlayer::CPlayer(CCard**)",
      {kConstructorHead, "writeNewline();"}},
-    {P::kShuffleDraw,
-     kPlayerFile,
-     "CPlayer::cardShuffle",
-     {"void CPlayer::cardShuffle()", "std::rand()"}},
-    {P::kShuffleSwap,
-     kPlayerFile,
-     "CPlayer::cardShuffle",
-     {"void CPlayer::cardShuffle()", "cardSwap(&m_cards[i]"}},
-    {P::kSwapHeld,
-     kPlayerFile,
-     "CPlayer::cardSwap",
-     {"void CPlayer::cardSwap(", "CCard* const held = *a;"}},
-    {P::kSwapFirst, kPlayerFile, "CPlayer::cardSwap", {"void CPlayer::cardSwap(", "*a = *b;"}},
-    {P::kSwapSecond, kPlayerFile, "CPlayer::cardSwap", {"void CPlayer::cardSwap(", "*b = held;"}},
     {P::kPrintHeading,
      kPlayerFile,
      "CPlayer::cardPrint",
@@ -228,9 +179,6 @@ const std::initializer_list<PlaceText> kPlaceTexts = {
      kPlayerFile,
      "CPlayer::getSixCard",
      {"void CPlayer::getSixCard()", "writeLine("}},
-    {P::kDeckOldTop, kDeckFile, "CDeck<CCard*>::push", {kPushHead, "CardPointer oldTop = m_top;"}},
-    {P::kDeckLink, kDeckFile, "CDeck<CCard*>::push", {kPushHead, "card->nodeNext = oldTop;"}},
-    {P::kDeckNewTop, kDeckFile, "CDeck<CCard*>::push", {kPushHead, "m_top = card;"}},
     {P::kDeckPushBegin,
      kDeckFile,
      "CDeck<CCard*>::push",
@@ -253,13 +201,7 @@ const std::initializer_list<PlaceText> kPlaceTexts = {
      "CDeck<CCard*>::pop",
      {kPopHead, "\"m_top->nodeNext : \"", "endLine();"}},
     {P::kPopCopy, kDeckFile, "CDeck<CCard*>::pop", {kPopHead, "value_type drawn(*m_top);"}},
-    {P::kPopClearLink, kDeckFile, "CDeck<CCard*>::pop", {kPopHead, "drawn.nodeNext = nullptr;"}},
-    {P::kPopOldTop, kDeckFile, "CDeck<CCard*>::pop", {kPopHead, "CardPointer oldTop = m_top;"}},
-    {P::kPopMoveTop, kDeckFile, "CDeck<CCard*>::pop", {kPopHead, "m_top = oldTop->nodeNext;"}},
-    {P::kPopUnlink, kDeckFile, "CDeck<CCard*>::pop", {kPopHead, "oldTop->nodeNext = nullptr;"}},
-    {P::kPopDelete, kDeckFile, "CDeck<CCard*>::pop", {kPopHead, "delete oldTop;"}},
     {P::kPopReturn, kDeckFile, "CDeck<CCard*>::pop", {kPopHead, "return value_type(drawn);"}},
-    {P::kPrepareShuffle, kWorldFile, "preparePlayer", {kPrepareHead, "player.cardShuffle();"}},
     {P::kPreparePrint, kWorldFile, "preparePlayer", {kPrepareHead, "player.cardPrint("}},
     {P::kPreparePush, kWorldFile, "preparePlayer", {kPrepareHead, "player.pushCardStack();"}},
     {P::kPrepareDraw, kWorldFile, "preparePlayer", {kPrepareHead, "player.getSixCard();"}},
@@ -327,13 +269,15 @@ const std::initializer_list<PlaceText> kPlaceTexts = {
 };
 
 // The kinds of line as the code tells them apart; each has a chain for
-// either player, or for either first attacker on the result line.
+// either player, or for either first attacker on the result line, and a
+// line that can follow the asking for positions one for each asking.
 enum class Line {
     kStartUp,
     kFirstCard,
     kCard,
     kFirstXCard,
-    kHandSlotAfterSets,
+    // Player 1's first hand slot follows the sets; player 2's, player 1.
+    kFirstHandSlot,
     kHandSlot,
     kFirstListed,
     kListed,
@@ -343,6 +287,7 @@ enum class Line {
     kListingRow,
     kLastListingRow,
     kPushBlank,
+    kFirstPush,
     kPush,
     kPushesDone,
     kFirstDrawTop,
@@ -372,41 +317,286 @@ constexpr int kSetSize = 25;
 constexpr int kHandSize = 6;
 constexpr int kCardsPerRow = 3;
 
-int lineOf(std::string_view text, std::initializer_list<const char*> texts) {
+// Where the last of `texts` stands, each looked for after the one before:
+// its offset and its line, or line 0 where one is missing. A text that
+// begins a line, "\n}", stands on the line after the newline.
+struct Found {
     std::size_t at = 0;
+    int line = 0;
+};
+
+Found find(std::string_view text, std::initializer_list<const char*> texts, std::size_t from = 0) {
+    Found found{from, 0};
+    std::string_view last;
     for (const char* wanted : texts) {
-        at = text.find(wanted, at);
-        if (at == std::string_view::npos) {
-            return 0;
+        found.at = text.find(wanted, found.at);
+        if (found.at == std::string_view::npos) {
+            return {};
         }
+        last = wanted;
     }
-    return 1 +
-           static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+    const auto before = text.begin() + static_cast<long>(found.at);
+    found.line = 1 + static_cast<int>(std::count(text.begin(), before, '\n')) +
+                 (!last.empty() && last.front() == '\n' ? 1 : 0);
+    return found;
 }
 
+int lineOf(std::string_view text, std::initializer_list<const char*> texts) {
+    return find(text, texts).line;
+}
+
+// Which chains of a line a span of statements belongs to: all, those of
+// one player (on the result line, of one first attacker), or those of the
+// line that follows the first asking for positions or an asking again.
+enum class When { kAlways, kPlayer1, kPlayer2, kAsked, kAskedAgain };
+
+// Statements that ran, found as places are: from the line of `from`
+// through the line of `to`, looked for after it, or that line alone.
+// Between them a line counts where it begins a statement of its own.
+struct SpanText {
+    const char* file;
+    const char* function;
+    std::initializer_list<const char*> from;
+    const char* to = nullptr;
+};
+
+// A span as a chain names it, and which of the line's chains it is in.
+struct Marked {
+    const SpanText& span;
+    When when = When::kAlways;
+};
+
 // A chain as written: its frames, innermost first, the frame that loops
-// and what it counts, and the statements that wrote the line's start and
-// that ran unprinted since the line before; unused entries are kNone.
+// and what it counts, and the statements that wrote the line's start; the
+// statements that ran unprinted since the line before, and those that
+// may have, by what was typed; unused entries are kNone.
 struct ChainText {
     Line line;
     P frames[6];
     CodeMap::Loop loop;
     int loopFrame;
     P begun[2];
-    P silent[6];
+    std::initializer_list<Marked> silent;
+    std::initializer_list<Marked> typed;
 };
 
 using L = CodeMap::Loop;
+using W = When;
 constexpr int kNoLoop = -1;
 
-constexpr ChainText kChainTexts[] = {
-    {Line::kStartUp, {P::kMainStartUp}, L::kNone, kNoLoop, {}, {}},
+constexpr char kOCardFile[] = "src/COCard.cpp";
+constexpr char kXCardFile[] = "src/CXCard.cpp";
+constexpr char kMainHead[] = "int main(";
+constexpr char kHintHead[] = "void hintAtTheEncoding(";
+constexpr char kBuildHead[] = "bool buildCardSets(";
+constexpr char kFillHead[] = "void fillCardSet(";
+constexpr char kCreateHead[] = "CCard* createCardOfType(";
+constexpr char kSetOHead[] = "void CCardGameManager::setOcardMemberInit(";
+constexpr char kSetXHead[] = "void CCardGameManager::setXcardMemberInit(";
+constexpr char kSetCardHead[] = "void CCardGameManager::setCard(";
+constexpr char kCardHead[] = "CCard::CCard() :";
+constexpr char kCopyHead[] = "CCard::CCard(const CCard& copyCard)";
+constexpr char kDestructorHead[] = "CCard::~CCard()";
+constexpr char kCellHead[] = "void writeCardCell(";
+constexpr char kRowsHead[] = "void writeCardRows(";
+constexpr char kShuffleHead[] = "void CPlayer::cardShuffle()";
+constexpr char kSwapHead[] = "void CPlayer::cardSwap(";
+constexpr char kPrintHead[] = "void CPlayer::cardPrint(";
+constexpr char kShowHead[] = "void CPlayer::showCard(";
+constexpr char kDrawHead[] = "void CPlayer::getSixCard()";
+constexpr char kGetHandHead[] = "const CCard* CPlayer::getHand()";
+constexpr char kChosenHead[] = "int chosenNumber(";
+constexpr char kIsBlankHead[] = "bool isBlank(";
+constexpr char kIsEndHead[] = "bool isEnd(";
+constexpr char kFunctionEnd[] = "\n}";
+
+constexpr char kMainName[] = "main";
+constexpr char kCardName[] = "CCard::CCard()";
+constexpr char kCopyName[] = "CCard::CCard(const CCard&)";
+constexpr char kDestructorName[] = "CCard::~CCard()";
+constexpr char kCreateName[] = "createCardOfType";
+constexpr char kSetCardName[] = "CCardGameManager::setCard";
+constexpr char kCellName[] = "writeCardCell";
+constexpr char kConstructorName[] = "CPlayer::CPlayer(CCard**)";
+constexpr char kRowsName[] = "writeCardRows";
+constexpr char kPushName[] = "CDeck<CCard*>::push";
+constexpr char kPopName[] = "CDeck<CCard*>::pop";
+constexpr char kAskName[] = "showHandAndAskChoice";
+constexpr char kReadName[] = "CCardGameWorld::readChoice";
+
+// The spans of statements the chains name.
+const SpanText kMainBegins{kMainFile,
+                           kMainName,
+                           {kMainHead, "Translation::setUp("},
+                           "if (commandLine.action() != CommandLine::Action::kPlay)"};
+const SpanText kMainEncoding{kMainFile,
+                             kMainName,
+                             {kMainHead, "const TextEncoding encoding"},
+                             "hintAtTheEncoding(commandLine);"};
+const SpanText kHintTested{
+    kMainFile, "hintAtTheEncoding", {kHintHead, "const char* locale ="}, "locale)) {"};
+const SpanText kHintEnds{kMainFile, "hintAtTheEncoding", {kHintHead, kFunctionEnd}};
+const SpanText kStartUpText{kMainFile,
+                            kMainName,
+                            {kMainHead, "std::snprintf(startUpBuffer"},
+                            "const std::string startUpText"};
+const SpanText kSeeded{kMainFile, kMainName, {kMainHead, "std::srand("}};
+const SpanText kTablesCleared{
+    kMainFile, kMainName, {kMainHead, "CCard* player1Cards["}, "CCard* player2Cards["};
+const SpanText kReserved{kMainFile, "buildCardSets", {kBuildHead, "const MemoryReserve reserve;"}};
+const SpanText kOCardsInit{kMainFile, "buildCardSets", {kBuildHead, "manager.setOcardMemberInit("}};
+const SpanText kXCardsInit{kMainFile, "buildCardSets", {kBuildHead, "manager.setXcardMemberInit("}};
+const SpanText kSetsBuilt{kMainFile, "buildCardSets", {kBuildHead, "return true;"}};
+const SpanText kBuildEnds{kMainFile, "buildCardSets", {kBuildHead, kFunctionEnd}};
+const SpanText kOCardsFilled{
+    kManagerFile, "CCardGameManager::setOcardMemberInit", {kSetOHead, "fillCardSet("}};
+const SpanText kOCardsFillEnds{
+    kManagerFile, "CCardGameManager::setOcardMemberInit", {kSetOHead, kFunctionEnd}};
+const SpanText kXCardsFilled{
+    kManagerFile, "CCardGameManager::setXcardMemberInit", {kSetXHead, "fillCardSet("}};
+const SpanText kXCardsFillEnds{
+    kManagerFile, "CCardGameManager::setXcardMemberInit", {kSetXHead, kFunctionEnd}};
+const SpanText kSetFilled{kManagerFile, "fillCardSet", {kFillHead, "constexpr"}, kFunctionEnd};
+const SpanText kSetCardLoop{kManagerFile, kSetCardName, {kSetCardHead, "for ("}};
+const SpanText kSetCardEnds{kManagerFile, kSetCardName, {kSetCardHead, kFunctionEnd}};
+const SpanText kCreateSwitch{kManagerFile, kCreateName, {kCreateHead, "switch ("}};
+const SpanText kCreateEnds{kManagerFile, kCreateName, {kCreateHead, kFunctionEnd}};
+const SpanText kCardStored{
+    kManagerFile, kSetCardName, {kSetCardHead, "if (card != nullptr)"}, "card->setCard(init[i]);"};
+const SpanText kOCardStores{kOCardFile,
+                            "COCard::setCard",
+                            {"void COCard::setCard(", "number = value.number;"},
+                            kFunctionEnd};
+const SpanText kXCardStores{kXCardFile,
+                            "CXCard::setCard",
+                            {"void CXCard::setCard(", "number = value.number;"},
+                            kFunctionEnd};
+const SpanText kCardBegins{kCardFile, kCardName, {kCardHead}};
+const SpanText kCardEnds{kCardFile, kCardName, {kCardHead, kFunctionEnd}};
+const SpanText kDeckMade{kDeckFile, "CDeck<CCard*>::CDeck", {"CDeck<CardPointer>::CDeck()"}};
+const SpanText kSetCopied{
+    kPlayerFile, kConstructorName, {kConstructorHead, "for ("}, "m_cards[i] = cards[i];"};
+const SpanText kSetListed{kPlayerFile, kConstructorName, {kConstructorHead, "for (const CCard*"}};
+const SpanText kConstructorEnds{kPlayerFile, kConstructorName, {kConstructorHead, kFunctionEnd}};
+const SpanText kShuffled{kWorldFile, "preparePlayer", {kPrepareHead, "player.cardShuffle();"}};
+const SpanText kShuffleRuns{
+    kPlayerFile, "CPlayer::cardShuffle", {"void CPlayer::cardShuffle()", "for ("}, kFunctionEnd};
+const SpanText kSwapRuns{kPlayerFile,
+                         "CPlayer::cardSwap",
+                         {"void CPlayer::cardSwap(", "CCard* const held"},
+                         kFunctionEnd};
+const SpanText kPrepareEnds{kWorldFile, "preparePlayer", {kPrepareHead, kFunctionEnd}};
+const SpanText kRowsBegin{kPlayerFile, kRowsName, {kRowsHead, "for ("}, "if (k % kCardsPerRow"};
+const SpanText kRowCell{kPlayerFile, kRowsName, {kRowsHead, "writeCardCell(cardAt(k));"}};
+const SpanText kCellMark{kPlayerFile, kCellName, {kCellHead, "const char mark"}};
+const SpanText kCellEnds{kPlayerFile, kCellName, {kCellHead, kFunctionEnd}};
+const SpanText kRowTest{kPlayerFile, kRowsName, {kRowsHead, "if (k % kCardsPerRow"}};
+const SpanText kRowsEnd{kPlayerFile, kRowsName, {kRowsHead, kFunctionEnd}};
+const SpanText kListingRowsReturn{
+    kPlayerFile, "CPlayer::cardPrint", {"void CPlayer::cardPrint(", "writeCardRows(count"}};
+const SpanText kListingEnds{
+    kPlayerFile, "CPlayer::cardPrint", {"void CPlayer::cardPrint(", kFunctionEnd}};
+const SpanText kPushesBegin{kPlayerFile, "CPlayer::pushCardStack", {kPushStackHead, "for ("}};
+const SpanText kPushLinks{
+    kDeckFile, kPushName, {kPushHead, "CardPointer oldTop = m_top;"}, "m_top = card;"};
+const SpanText kPushEnds{kDeckFile, kPushName, {kPushHead, kFunctionEnd}};
+const SpanText kPushesEnd{kPlayerFile, "CPlayer::pushCardStack", {kPushStackHead, kFunctionEnd}};
+const SpanText kDrawsBegin{kPlayerFile, "CPlayer::getSixCard", {kDrawHead, "for ("}};
+const SpanText kDrawAssigned{
+    kPlayerFile, "CPlayer::getSixCard", {kDrawHead, "slot = m_deck.pop();"}};
+const SpanText kDrawsEnd{kPlayerFile, "CPlayer::getSixCard", {kDrawHead, kFunctionEnd}};
+const SpanText kPopChecks{kDeckFile, kPopName, {kPopHead, "if (m_top == nullptr)"}};
+const SpanText kLinkCleared{kDeckFile, kPopName, {kPopHead, "drawn.nodeNext = nullptr;"}};
+const SpanText kTopUnlinked{
+    kDeckFile, kPopName, {kPopHead, "CardPointer oldTop = m_top;"}, "delete oldTop;"};
+const SpanText kCopyBegins{kCardFile, kCopyName, {kCopyHead, ": number(copyCard.number)"}};
+const SpanText kCopyEnds{kCardFile, kCopyName, {kCopyHead, kFunctionEnd}};
+// A card not stacked, destroyed: its null link ends the destructor early.
+const SpanText kUnlinkedCardDies{
+    kCardFile, kDestructorName, {kDestructorHead}, "if (nodeNext == nullptr)"};
+const SpanText kDestructorEnds{kCardFile, kDestructorName, {kDestructorHead, kFunctionEnd}};
+const SpanText kCardAssigned{"src/CCard.h", "CCard::operator=", {"CCard& operator=("}};
+const SpanText kKoreanTexts{kWorldFile, kAskName, {kAskHead, "const KoreanTexts& korean"}};
+const SpanText kHandGiven{
+    kPlayerFile, "CPlayer::getHand", {kGetHandHead, "return m_hand;"}, kFunctionEnd};
+const SpanText kHandShown{
+    kPlayerFile, "CPlayer::showCard", {"void CPlayer::showCard(", "writeCardRows("}, kFunctionEnd};
+const SpanText kOutputChecked{kWorldFile, kAskName, {kAskHead, "if (outputError() != 0)"}};
+const SpanText kAskRead{kWorldFile, kAskName, {kAskHead, "CCardGameWorld::readChoice(std::cin"}};
+const SpanText kReadBegins{
+    kWorldFile, kReadName, {kReadHead, "std::streambuf& input"}, "constexpr int kPastLastPosition"};
+const SpanText kInputLeftTested{
+    kWorldFile, kReadName, {kReadHead, "out << GameText::kPositions", "if (isEnd(c))"}};
+const SpanText kOutputTested{kWorldFile, kReadName, {kReadHead, "if (!out)"}};
+const SpanText kReadSkipsBlanks{kWorldFile,
+                                kReadName,
+                                {kReadHead, "Traits::int_type c = input.sbumpc();"},
+                                "while (isBlank(c))"};
+const SpanText kBlankSkipped{
+    kWorldFile, kReadName, {kReadHead, "while (isBlank(c))", "c = input.sbumpc();"}};
+const SpanText kBlankTested{kWorldFile, "isBlank", {kIsBlankHead, "return c =="}, kFunctionEnd};
+const SpanText kEndTested{kWorldFile, "isEnd", {kIsEndHead, "return Traits"}, kFunctionEnd};
+const SpanText kReadEnded{kWorldFile, kReadName, {kReadHead, "if (isEnd(c))"}};
+const SpanText kEndSet{
+    kWorldFile, kReadName, {kReadHead, "in.setstate(std::ios::eofbit);"}, "return std::nullopt;"};
+const SpanText kEndSetAfterRest{kWorldFile,
+                                kReadName,
+                                {kReadHead, "out << GameText::kPositions", "in.setstate"},
+                                "return std::nullopt;"};
+const SpanText kWordRead{
+    kWorldFile, kReadName, {kReadHead, "bool onlyDigits = true;"}, "if (c >= '0'"};
+const SpanText kDigitRead{kWorldFile, kReadName, {kReadHead, "value = std::min("}};
+const SpanText kOtherRead{kWorldFile, kReadName, {kReadHead, "onlyDigits = false;"}};
+const SpanText kChoiceTested{kWorldFile, kReadName, {kReadHead, "if (onlyDigits && value"}};
+const SpanText kChoiceReturned{
+    kWorldFile, kReadName, {kReadHead, "if (onlyDigits && value"}, "return value;"};
+const SpanText kRestOfLine{kWorldFile, kReadName, {kReadHead, "while (!isEnd(c) && c != '\\n')"}};
+const SpanText kRestOfLineSkipped{
+    kWorldFile, kReadName, {kReadHead, "c != '\\n')", "c = input.sbumpc();"}};
+const SpanText kReadEnds{kWorldFile, kReadName, {kReadHead, kFunctionEnd}};
+const SpanText kChoiceKept{
+    kWorldFile, kAskName, {kAskHead, "const int readError = errno;"}, "return *choice;"};
+const SpanText kNoChoiceKept{
+    kWorldFile, kAskName, {kAskHead, "const int readError = errno;"}, "if (choice)"};
+const SpanText kOutputCheckedAgain{
+    kWorldFile, kAskName, {kAskHead, "return reportOutputFailure();", "if (outputError() != 0)"}};
+const SpanText kInputChecked{kWorldFile, kAskName, {kAskHead, "if (std::ferror(stdin)"}};
+const SpanText kAskEnds{kWorldFile, kAskName, {kAskHead, kFunctionEnd}};
+const SpanText kFirstChoiceKept{
+    kWorldFile, "CCardGameWorld::cardGameRun", {kRunHead, "std::get_if<GameOutcome>(&choice1)"}};
+const SpanText kSecondChoiceKept{
+    kWorldFile, "CCardGameWorld::cardGameRun", {kRunHead, "std::get_if<GameOutcome>(&choice2)"}};
+const SpanText kNumbersCompared{kWorldFile,
+                                "CCardGameWorld::cardGameRun",
+                                {kRunHead, "const int number1"},
+                                "if (number1 > number2)"};
+const SpanText kNumberChosen{
+    kWorldFile, "chosenNumber", {kChosenHead, "return player"}, kFunctionEnd};
+
+const std::initializer_list<ChainText> kChainTexts = {
+    {Line::kStartUp,
+     {P::kMainStartUp},
+     L::kNone,
+     kNoLoop,
+     {},
+     {{kMainBegins}, {kMainEncoding}, {kHintTested}, {kHintEnds}, {kStartUpText}},
+     {}},
     {Line::kFirstCard,
      {P::kCardConstructor, P::kCardConstructorOf, P::kCreateOf, P::kSetCardCreate, P::kBuildSetOf,
       P::kMainBuild},
      L::kCard,
      3,
      {},
+     {{kSeeded},
+      {kTablesCleared},
+      {kReserved},
+      {kOCardsInit},
+      {kOCardsFilled},
+      {kSetFilled},
+      {kOCardsFillEnds},
+      {kSetCardLoop},
+      {kCreateSwitch},
+      {kCardBegins}},
      {}},
     {Line::kCard,
      {P::kCardConstructor, P::kCardConstructorOf, P::kCreateOf, P::kSetCardCreate, P::kBuildSetOf,
@@ -414,160 +604,312 @@ constexpr ChainText kChainTexts[] = {
      L::kCard,
      3,
      {},
-     {P::kSetCardStore, P::kSetCardOf}},
+     {{kCardEnds},
+      {kCreateEnds},
+      {kCardStored},
+      {kOCardStores, W::kPlayer1},
+      {kXCardStores, W::kPlayer2},
+      {kCreateSwitch},
+      {kCardBegins}},
+     {}},
     {Line::kFirstXCard,
      {P::kCardConstructor, P::kCardConstructorOf, P::kCreateOf, P::kSetCardCreate, P::kBuildSetOf,
       P::kMainBuild},
      L::kCard,
      3,
      {},
-     {P::kSetCardStore, P::kOCardSetCard}},
-    {Line::kHandSlotAfterSets,
+     {{kCardEnds},
+      {kCreateEnds},
+      {kCardStored},
+      {kOCardStores},
+      {kSetCardEnds},
+      {kXCardsInit},
+      {kXCardsFilled},
+      {kSetFilled},
+      {kXCardsFillEnds},
+      {kSetCardLoop},
+      {kCreateSwitch},
+      {kCardBegins}},
+     {}},
+    {Line::kFirstHandSlot,
      {P::kCardConstructor, P::kCtorHand, P::kMainPlayerOf},
      L::kHandCard,
      1,
      {},
-     {P::kSetCardStore, P::kXCardSetCard}},
+     {{kCardEnds, W::kPlayer1},
+      {kCreateEnds, W::kPlayer1},
+      {kCardStored, W::kPlayer1},
+      {kXCardStores, W::kPlayer1},
+      {kSetCardEnds, W::kPlayer1},
+      {kSetsBuilt, W::kPlayer1},
+      {kBuildEnds, W::kPlayer1},
+      {kConstructorEnds, W::kPlayer2},
+      {kCardBegins}},
+     {}},
     {Line::kHandSlot,
      {P::kCardConstructor, P::kCtorHand, P::kMainPlayerOf},
      L::kHandCard,
      1,
      {},
+     {{kCardEnds}, {kCardBegins}},
      {}},
     {Line::kFirstListed,
      {P::kCtorListed, P::kMainPlayerOf},
      L::kCard,
      0,
      {P::kCtorListedBegin},
-     {P::kCtorCopyPointers}},
-    {Line::kListed, {P::kCtorListed, P::kMainPlayerOf}, L::kCard, 0, {P::kCtorListedBegin}, {}},
-    {Line::kConstructorBlank, {P::kCtorBlank, P::kMainPlayerOf}, L::kNone, kNoLoop, {}, {}},
+     {{kCardEnds}, {kDeckMade}, {kSetCopied}, {kSetListed}},
+     {}},
+    {Line::kListed, {P::kCtorListed, P::kMainPlayerOf}, L::kCard, 0, {P::kCtorListedBegin}, {}, {}},
+    {Line::kConstructorBlank, {P::kCtorBlank, P::kMainPlayerOf}, L::kNone, kNoLoop, {}, {}, {}},
     {Line::kListingHeading,
      {P::kPrintHeading, P::kPreparePrint, P::kRunPrepareOf, P::kMainRun},
      L::kNone,
      kNoLoop,
      {},
-     {P::kPrepareShuffle, P::kShuffleDraw, P::kShuffleSwap, P::kSwapHeld, P::kSwapFirst,
-      P::kSwapSecond}},
+     {{kConstructorEnds, W::kPlayer1},
+      {kDrawsEnd, W::kPlayer2},
+      {kPrepareEnds, W::kPlayer2},
+      {kShuffled},
+      {kShuffleRuns},
+      {kSwapRuns}},
+     {}},
     {Line::kListingBlank,
      {P::kRowsNewline, P::kPrintRows, P::kPreparePrint, P::kRunPrepareOf, P::kMainRun},
      L::kCard,
      0,
      {},
+     {{kRowsBegin}},
      {}},
     {Line::kListingRow,
      {P::kRowsNewline, P::kPrintRows, P::kPreparePrint, P::kRunPrepareOf, P::kMainRun},
      L::kNextRowCard,
      0,
      {P::kCellPrint},
+     {{kRowCell}, {kCellMark}, {kCellEnds}, {kRowTest}},
      {}},
     {Line::kLastListingRow,
      {P::kPrintEnd, P::kPreparePrint, P::kRunPrepareOf, P::kMainRun},
      L::kNone,
      kNoLoop,
      {P::kCellPrint},
+     {{kRowCell}, {kCellMark}, {kCellEnds}, {kRowsEnd}, {kListingRowsReturn}},
      {}},
     {Line::kPushBlank,
      {P::kPushBlank, P::kPreparePush, P::kRunPrepareOf, P::kMainRun},
      L::kNone,
      kNoLoop,
      {},
+     {{kListingEnds}},
+     {}},
+    {Line::kFirstPush,
+     {P::kDeckPushEnd, P::kPushCall, P::kPreparePush, P::kRunPrepareOf, P::kMainRun},
+     L::kPush,
+     1,
+     {P::kPushNumber, P::kDeckPushBegin},
+     {{kPushesBegin}, {kPushLinks}},
      {}},
     {Line::kPush,
      {P::kDeckPushEnd, P::kPushCall, P::kPreparePush, P::kRunPrepareOf, P::kMainRun},
      L::kPush,
      1,
      {P::kPushNumber, P::kDeckPushBegin},
-     {P::kDeckOldTop, P::kDeckLink, P::kDeckNewTop}},
+     {{kPushEnds}, {kPushLinks}},
+     {}},
     {Line::kPushesDone,
      {P::kPushesDone, P::kPreparePush, P::kRunPrepareOf, P::kMainRun},
      L::kNone,
      kNoLoop,
      {},
+     {{kPushEnds}},
      {}},
     {Line::kFirstDrawTop,
      {P::kPopTop, P::kDrawCall, P::kPrepareDraw, P::kRunPrepareOf, P::kMainRun},
      L::kDraw,
      1,
      {P::kPopTopBegin},
+     {{kPushesEnd}, {kDrawsBegin}, {kPopChecks}},
      {}},
     {Line::kDrawTop,
      {P::kPopTop, P::kDrawCall, P::kPrepareDraw, P::kRunPrepareOf, P::kMainRun},
      L::kDraw,
      1,
      {P::kPopTopBegin},
-     {P::kDrawCall}},
+     {{kCopyEnds},
+      {kUnlinkedCardDies},
+      {kDestructorEnds},
+      {kDrawAssigned},
+      {kCardAssigned},
+      {kPopChecks}},
+     {}},
     {Line::kDrawBelow,
      {P::kPopBelow, P::kDrawCall, P::kPrepareDraw, P::kRunPrepareOf, P::kMainRun},
      L::kDraw,
      1,
      {P::kPopBelowBegin},
+     {},
      {}},
     {Line::kCopiedOut,
      {P::kCardCopy, P::kPopCopy, P::kDrawCall, P::kPrepareDraw, P::kRunPrepareOf, P::kMainRun},
      L::kDraw,
      2,
      {},
+     {{kCopyBegins}},
      {}},
     {Line::kCopyReturned,
      {P::kCardCopy, P::kPopReturn, P::kDrawCall, P::kPrepareDraw, P::kRunPrepareOf, P::kMainRun},
      L::kDraw,
      2,
      {},
-     {P::kPopClearLink, P::kPopOldTop, P::kPopMoveTop, P::kPopUnlink, P::kPopDelete}},
+     {{kCopyEnds},
+      {kLinkCleared},
+      {kTopUnlinked},
+      {kUnlinkedCardDies},
+      {kDestructorEnds},
+      {kCopyBegins}},
+     {}},
     {Line::kDrawsDone,
      {P::kDrawsDone, P::kPrepareDraw, P::kRunPrepareOf, P::kMainRun},
      L::kNone,
      kNoLoop,
      {},
-     {P::kDrawCall}},
-    {Line::kHandHeading, {P::kAskHeading, P::kRunAskOf, P::kMainRun}, L::kNone, kNoLoop, {}, {}},
-    {Line::kHandLabel, {P::kAskLabel, P::kRunAskOf, P::kMainRun}, L::kNone, kNoLoop, {}, {}},
+     {{kCopyEnds}, {kUnlinkedCardDies}, {kDestructorEnds}, {kCardAssigned}},
+     {}},
+    {Line::kHandHeading,
+     {P::kAskHeading, P::kRunAskOf, P::kMainRun},
+     L::kNone,
+     kNoLoop,
+     {},
+     {{kDrawsEnd, W::kPlayer1}, {kPrepareEnds, W::kPlayer1}, {kKoreanTexts}},
+     {}},
+    {Line::kHandLabel, {P::kAskLabel, P::kRunAskOf, P::kMainRun}, L::kNone, kNoLoop, {}, {}, {}},
     {Line::kHandBlank,
      {P::kRowsNewline, P::kShowRows, P::kAskShow, P::kRunAskOf, P::kMainRun},
      L::kHandCard,
      0,
      {},
+     {{kHandGiven}, {kRowsBegin}},
      {}},
     {Line::kHandRow,
      {P::kRowsNewline, P::kShowRows, P::kAskShow, P::kRunAskOf, P::kMainRun},
      L::kNextRowHandCard,
      0,
      {P::kCellPrint},
+     {{kRowCell}, {kCellMark}, {kCellEnds}, {kRowTest}},
      {}},
     {Line::kLastHandRow,
      {P::kAskRowsEnd, P::kRunAskOf, P::kMainRun},
      L::kNone,
      kNoLoop,
      {P::kCellPrint},
+     {{kRowCell}, {kCellMark}, {kCellEnds}, {kRowTest}, {kRowsEnd}, {kHandShown}},
      {}},
-    {Line::kPrompt, {P::kAskPrompt, P::kRunAskOf, P::kMainRun}, L::kNone, kNoLoop, {}, {}},
-    {Line::kPositions, {P::kAskPositions, P::kRunAskOf, P::kMainRun}, L::kNone, kNoLoop, {}, {}},
+    {Line::kPrompt, {P::kAskPrompt, P::kRunAskOf, P::kMainRun}, L::kNone, kNoLoop, {}, {}, {}},
+    {Line::kPositions,
+     {P::kAskPositions, P::kRunAskOf, P::kMainRun},
+     L::kNone,
+     kNoLoop,
+     {},
+     {},
+     {}},
     {Line::kRejection,
      {P::kReadInvalid, P::kAskRead, P::kRunAskOf, P::kMainRun},
      L::kNone,
      kNoLoop,
      {},
-     {}},
+     {{kOutputChecked, W::kAsked},
+      {kReadBegins, W::kAsked},
+      {kInputLeftTested, W::kAskedAgain},
+      {kOutputTested, W::kAskedAgain},
+      {kReadSkipsBlanks},
+      {kBlankTested},
+      {kReadEnded},
+      {kEndTested},
+      {kWordRead},
+      {kChoiceTested},
+      {kRestOfLine}},
+     {{kBlankSkipped}, {kDigitRead}, {kOtherRead}, {kRestOfLineSkipped}}},
     {Line::kPositionsAgain,
      {P::kReadPositions, P::kAskRead, P::kRunAskOf, P::kMainRun},
      L::kNone,
      kNoLoop,
      {},
+     {},
      {}},
-    {Line::kChose, {P::kRunChose, P::kMainRun}, L::kNone, kNoLoop, {}, {}},
+    {Line::kChose,
+     {P::kRunChose, P::kMainRun},
+     L::kNone,
+     kNoLoop,
+     {},
+     {{kOutputChecked, W::kAsked},
+      {kAskRead, W::kAsked},
+      {kReadBegins, W::kAsked},
+      {kInputLeftTested, W::kAskedAgain},
+      {kOutputTested, W::kAskedAgain},
+      {kReadSkipsBlanks},
+      {kBlankTested},
+      {kReadEnded},
+      {kEndTested},
+      {kWordRead},
+      {kDigitRead},
+      {kChoiceReturned},
+      {kReadEnds},
+      {kChoiceKept},
+      {kAskEnds},
+      {kFirstChoiceKept}},
+     {{kBlankSkipped}}},
     {Line::kResult,
      {P::kResultEnd, P::kRunResultOf, P::kMainRun},
      L::kNone,
      kNoLoop,
      {P::kResultBegin},
-     {}},
+     {{kOutputChecked, W::kAsked},
+      {kAskRead, W::kAsked},
+      {kReadBegins, W::kAsked},
+      {kInputLeftTested, W::kAskedAgain},
+      {kOutputTested, W::kAskedAgain},
+      {kReadSkipsBlanks},
+      {kBlankTested},
+      {kReadEnded},
+      {kEndTested},
+      {kWordRead},
+      {kDigitRead},
+      {kChoiceReturned},
+      {kReadEnds},
+      {kChoiceKept},
+      {kAskEnds},
+      {kSecondChoiceKept},
+      {kNumbersCompared},
+      {kNumberChosen},
+      {kHandGiven}},
+     {{kBlankSkipped}}},
     {Line::kInputEnded,
      {P::kAskInputEnded, P::kRunAskOf, P::kMainRun},
      L::kNone,
      kNoLoop,
      {},
-     {P::kAskRead}},
+     {{kOutputChecked, W::kAsked},
+      {kAskRead, W::kAsked},
+      {kReadBegins, W::kAsked},
+      {kInputLeftTested, W::kAskedAgain},
+      {kReadSkipsBlanks, W::kAsked},
+      {kBlankTested, W::kAsked},
+      {kReadEnded, W::kAsked},
+      {kEndTested},
+      {kEndSet, W::kAsked},
+      {kReadEnds},
+      {kNoChoiceKept},
+      {kOutputCheckedAgain},
+      {kInputChecked}},
+     // After an asking again, the input ended on the rejected word's line
+     // or on the next.
+     {{kEndSetAfterRest, W::kAskedAgain},
+      {kOutputTested, W::kAskedAgain},
+      {kReadSkipsBlanks, W::kAskedAgain},
+      {kBlankTested, W::kAskedAgain},
+      {kBlankSkipped},
+      {kReadEnded, W::kAskedAgain},
+      {kEndSet, W::kAskedAgain}}},
 };
 
 // A place of a player's own, for player 1 or, when `second`, player 2.
@@ -582,8 +924,6 @@ P placeOf(P place, bool second) {
             return pick(P::kCreateO, P::kCreateX);
         case P::kCardConstructorOf:
             return pick(P::kOCardConstructor, P::kXCardConstructor);
-        case P::kSetCardOf:
-            return pick(P::kOCardSetCard, P::kXCardSetCard);
         case P::kRunPrepareOf:
             return pick(P::kRunPrepare1, P::kRunPrepare2);
         case P::kRunAskOf:
@@ -633,7 +973,7 @@ Line lineOf(const TraceStep& step, Kind before) {
             }
             return step.player == 1 ? Line::kFirstCard : Line::kFirstXCard;
         case Kind::kHandSlotMade:
-            return first && step.player == 1 ? Line::kHandSlotAfterSets : Line::kHandSlot;
+            return first ? Line::kFirstHandSlot : Line::kHandSlot;
         case Kind::kSetCardListed:
             return first ? Line::kFirstListed : Line::kListed;
         case Kind::kBlank:
@@ -643,7 +983,7 @@ Line lineOf(const TraceStep& step, Kind before) {
         case Kind::kListingRow:
             return step.index + kCardsPerRow > kSetSize ? Line::kLastListingRow : Line::kListingRow;
         case Kind::kPush:
-            return Line::kPush;
+            return first ? Line::kFirstPush : Line::kPush;
         case Kind::kPushesDone:
             return Line::kPushesDone;
         case Kind::kDrawTop:
@@ -678,6 +1018,156 @@ Line lineOf(const TraceStep& step, Kind before) {
     return Line::kStartUp;
 }
 
+// The chain of a line for a player and an asking, as an index into the
+// line's chains.
+constexpr std::size_t kVariants = 4;
+
+std::size_t variantOf(Line line, bool second, bool again) {
+    return static_cast<std::size_t>(line) * kVariants + (second ? 2 : 0) + (again ? 1 : 0);
+}
+
+bool appliesTo(When when, bool second, bool again) {
+    switch (when) {
+        case When::kPlayer1:
+            return !second;
+        case When::kPlayer2:
+            return second;
+        case When::kAsked:
+            return !again;
+        case When::kAskedAgain:
+            return again;
+        case When::kAlways:
+            break;
+    }
+    return true;
+}
+
+bool sameStatements(const CodeMap::Chain& a, const CodeMap::Chain& b) {
+    return a.frames == b.frames && a.begun == b.begun && a.silent == b.silent && a.typed == b.typed;
+}
+
+std::vector<SourceFile>::const_iterator fileNamed(const std::vector<SourceFile>& files,
+                                                  std::string_view name) {
+    return std::find_if(files.begin(), files.end(),
+                        [name](const SourceFile& file) { return file.name == name; });
+}
+
+std::string_view trimmed(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return line.substr(first, line.find_last_not_of(' ') + 1 - first);
+}
+
+// Whether a line holds code the compiler places there: not blank, a
+// comment, a directive, a brace that closes a block, an `else`, a label or
+// the rest of the line before.
+bool beginsStatement(std::string_view line, std::string_view previous) {
+    const std::string_view code = trimmed(line);
+    if (code.empty() || code.rfind("//", 0) == 0 || code.rfind('#', 0) == 0) {
+        return false;
+    }
+    // A function's closing brace returns from it.
+    if (line == "}") {
+        return true;
+    }
+    for (const std::string_view block : {"{", "}", "} else {", "else {", "try {", "for (;;) {"}) {
+        if (code == block) {
+            return false;
+        }
+    }
+    if (code.rfind("case ", 0) == 0 || code.rfind("default:", 0) == 0 ||
+        code.rfind("} catch", 0) == 0) {
+        return false;
+    }
+    const std::string_view before = trimmed(previous);
+    return before.empty() || before.rfind("//", 0) == 0 ||
+           std::string_view(";{}:").find(before.back()) != std::string_view::npos;
+}
+
+// The lines of a span's statements in `text`; line 0 where a text of it
+// is missing.
+std::vector<int> linesOf(std::string_view text, const SpanText& span) {
+    const Found from = find(text, span.from);
+    if (span.to == nullptr || from.line == 0) {
+        return {from.line};
+    }
+    const Found to = find(text, {span.to}, from.at);
+    if (to.line == 0) {
+        return {0};
+    }
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    std::vector<int> found{from.line};
+    for (int line = from.line + 1; line <= to.line; ++line) {
+        const auto index = static_cast<std::size_t>(line - 1);
+        if (beginsStatement(lines[index], lines[index - 1])) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+// The place of a statement, added where no chain has named it yet.
+int placeAt(std::vector<CodeMap::Place>& places, int file, int line, const char* function) {
+    const auto found = std::find_if(
+        places.begin(), places.end(),
+        [file, line](const CodeMap::Place& at) { return at.file == file && at.line == line; });
+    if (found != places.end()) {
+        return static_cast<int>(found - places.begin());
+    }
+    places.push_back({function, file, line});
+    return static_cast<int>(places.size()) - 1;
+}
+
+void addSpans(std::vector<int>& named, std::initializer_list<Marked> spans, bool second, bool again,
+              const std::vector<SourceFile>& files, std::vector<CodeMap::Place>& places) {
+    for (const Marked& marked : spans) {
+        if (!appliesTo(marked.when, second, again)) {
+            continue;
+        }
+        const SpanText& span = marked.span;
+        const auto file = fileNamed(files, span.file);
+        for (const int line : linesOf(file == files.end() ? "" : file->text, span)) {
+            const int place =
+                placeAt(places, static_cast<int>(file - files.begin()), line, span.function);
+            if (std::find(named.begin(), named.end(), place) == named.end()) {
+                named.push_back(place);
+            }
+        }
+    }
+}
+
+CodeMap::Chain chainOf(const ChainText& text, bool second, bool again,
+                       const std::vector<SourceFile>& files, std::vector<CodeMap::Place>& places) {
+    CodeMap::Chain chain;
+    chain.frames = placesOf(text.frames, second);
+    chain.loop = text.loop;
+    chain.loopFrame = text.loopFrame;
+    if (text.loop != L::kNone) {
+        chain.loopTotal =
+            text.loop == L::kPush || text.loop == L::kCard || text.loop == L::kNextRowCard
+                ? kSetSize
+                : kHandSize;
+    }
+    chain.begun = placesOf(text.begun, second);
+    addSpans(chain.silent, text.silent, second, again, files, places);
+    addSpans(chain.typed, text.typed, second, again, files, places);
+    // What surely ran is not also what may have.
+    chain.typed.erase(std::remove_if(chain.typed.begin(), chain.typed.end(),
+                                     [&chain](int place) {
+                                         return std::find(chain.silent.begin(), chain.silent.end(),
+                                                          place) != chain.silent.end();
+                                     }),
+                      chain.typed.end());
+    return chain;
+}
+
 }  // namespace
 
 const CodeMap& CodeMap::game() {
@@ -690,38 +1180,37 @@ CodeMap::CodeMap() : m_files(GameSource::files()) {
     for (const PlaceText& text : kPlaceTexts) {
         Place& place = m_places[static_cast<std::size_t>(text.place) - 1];
         place.function = text.function;
-        const auto file =
-            std::find_if(m_files.begin(), m_files.end(),
-                         [&text](const SourceFile& f) { return f.name == text.file; });
+        const auto file = fileNamed(m_files, text.file);
         place.file = static_cast<int>(file - m_files.begin());
         place.line = file == m_files.end() ? 0 : lineOf(file->text, text.texts);
     }
-    m_chains.resize(static_cast<std::size_t>(Line::kCount) * 2);
+    m_lineChains.resize(static_cast<std::size_t>(Line::kCount) * kVariants);
     for (const ChainText& text : kChainTexts) {
         for (const bool second : {false, true}) {
-            Chain& chain = m_chains[static_cast<std::size_t>(text.line) * 2 + (second ? 1 : 0)];
-            chain.frames = placesOf(text.frames, second);
-            chain.loop = text.loop;
-            chain.loopFrame = text.loopFrame;
-            if (text.loop != Loop::kNone) {
-                chain.loopTotal = text.loop == Loop::kPush || text.loop == Loop::kCard ||
-                                          text.loop == Loop::kNextRowCard
-                                      ? kSetSize
-                                      : kHandSize;
+            for (const bool again : {false, true}) {
+                Chain chain = ::chainOf(text, second, again, m_files, m_places);
+                const std::size_t variant = variantOf(text.line, second, again);
+                const std::size_t asked = variantOf(text.line, second, false);
+                // A line that no asking again changes keeps one chain.
+                if (again && sameStatements(
+                                 chain, m_chains[static_cast<std::size_t>(m_lineChains[asked])])) {
+                    m_lineChains[variant] = m_lineChains[asked];
+                } else {
+                    m_lineChains[variant] = static_cast<int>(m_chains.size());
+                    m_chains.push_back(std::move(chain));
+                }
             }
-            chain.begun = placesOf(text.begun, second);
-            chain.silent = placesOf(text.silent, second);
         }
     }
 }
 
-int CodeMap::chainOf(const TraceStep& step, TraceStep::Kind before) const {
-    const int variant = step.kind == Kind::kResult ? step.firstAttacker : step.player;
-    return static_cast<int>(lineOf(step, before)) * 2 + (variant == 2 ? 1 : 0);
+int CodeMap::chainOf(const TraceStep& step, TraceStep::Kind before, bool askedAgain) const {
+    const int player = step.kind == Kind::kResult ? step.firstAttacker : step.player;
+    return m_lineChains[variantOf(lineOf(step, before), player == 2, askedAgain)];
 }
 
-int CodeMap::inputEndedChain(int player) {
-    return static_cast<int>(Line::kInputEnded) * 2 + (player == 2 ? 1 : 0);
+int CodeMap::inputEndedChain(int player, bool askedAgain) const {
+    return m_lineChains[variantOf(Line::kInputEnded, player == 2, askedAgain)];
 }
 
 int CodeMap::loopCount(const TraceStep& step) {

@@ -38,6 +38,9 @@ public:
         std::vector<int> begun;
         // Statements that ran since the line before and printed nothing.
         std::vector<int> silent;
+        // Statements that may also have run, by what was typed, which the
+        // trace does not hold.
+        std::vector<int> typed;
         // A recorded run tells, in place of those two, every statement that
         // ran since the line before, and how often.
         std::vector<Ran> ran;
@@ -50,11 +53,13 @@ public:
     [[nodiscard]] const std::vector<Chain>& chains() const { return m_chains; }
 
     // The chain of a step's line; `before` is the kind of the line before it,
-    // which tells the empty lines apart.
-    [[nodiscard]] int chainOf(const TraceStep& step, TraceStep::Kind before) const;
+    // which tells the empty lines apart, and `askedAgain` says whether that
+    // line asked for the positions again after a rejection.
+    [[nodiscard]] int chainOf(const TraceStep& step, TraceStep::Kind before,
+                              bool askedAgain = false) const;
     // The chain of the game's line on standard error where the input ended
     // before `player` chose: a line of no trace.
-    [[nodiscard]] static int inputEndedChain(int player);
+    [[nodiscard]] int inputEndedChain(int player, bool askedAgain) const;
     // How far the chain's loop had come at this step, counted from 1.
     [[nodiscard]] static int loopCount(const TraceStep& step);
 
@@ -66,4 +71,6 @@ private:
     std::vector<SourceFile> m_files;
     std::vector<Place> m_places;
     std::vector<Chain> m_chains;
+    // Each line's chain for either player and either asking.
+    std::vector<int> m_lineChains;
 };

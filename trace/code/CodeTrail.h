@@ -5,7 +5,8 @@
 #include "TraceStep.h"
 
 // Follows a trace's steps in order through the code map: the chain of each
-// line, which for an empty line depends on the line before it.
+// line, which for an empty line depends on the line before it, and for the
+// reading of a choice on whether that line asked for the positions again.
 class CodeTrail : public LineCode {
 public:
     explicit CodeTrail(const CodeMap& map = CodeMap::game());
@@ -18,4 +19,6 @@ public:
 private:
     const CodeMap& m_map;
     TraceStep::Kind m_before = TraceStep::Kind::kStartUp;
+    // Whether the line before asked for the positions again.
+    bool m_askedAgain = false;
 };

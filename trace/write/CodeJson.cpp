@@ -42,6 +42,9 @@ std::string CodeJson::of(const std::vector<SourceFile>& sourceFiles,
                       std::to_string(chain.loopTotal);
         }
         chains += ",\"b\":" + numbers(chain.begun) + ",\"s\":" + numbers(chain.silent);
+        if (!chain.typed.empty()) {
+            chains += ",\"t\":" + numbers(chain.typed);
+        }
         if (!chain.ran.empty()) {
             std::string ran;
             for (const CodeMap::Ran& statement : chain.ran) {

@@ -52,6 +52,7 @@ void CodeText::write(const TraceStep& step) {
     }
     writePlaces(tr("wrote the start of the line:"), chain.begun);
     writePlaces(tr("ran before it, printing nothing:"), chain.silent);
+    writePlaces(tr("may have run before it, by what was typed:"), chain.typed);
 }
 
 void CodeText::writePlaces(const char* heading, const std::vector<int>& places) {
