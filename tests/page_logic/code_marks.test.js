@@ -73,6 +73,19 @@ test("the note names the lines that began the line and those that ran unprinted,
   assert.equal(CodeMarks.note(code, {f: [2], b: [], s: []}), "");
 });
 
+// What only some input runs: the trace cannot tell whether it ran.
+test("what the typed input may have run is marked and named apart from what surely ran", () => {
+  const reading = {f: [2], b: [], s: [4], t: [6]};
+  assert.deepEqual(CodeMarks.marks(code, reading, 0, 1),
+    [[27, "silent"], [28, "typed"], [30, "wrote"], [30, "chosen-frame"]]);
+  assert.equal(CodeMarks.note(code, reading),
+    "Ran since the line before, printing nothing: src/CDeck.cpp:27 (dashed). " +
+    "By what was typed, may also have run: src/CDeck.cpp:28 (dotted).");
+  assert.equal(inLanguage("ko", () => CodeMarks.note(code, reading)),
+    "앞 줄 뒤로 아무것도 출력하지 않고 실행된 문장: src/CDeck.cpp:27(점선). " +
+    "입력한 내용에 따라 실행되었을 수도 있는 문장: src/CDeck.cpp:28(점 테두리).");
+});
+
 // A recorded run's chain: every statement that ran since the line before,
 // with how often, and no frames where none of the program's own files was
 // running as the line left it.

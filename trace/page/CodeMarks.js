@@ -6,7 +6,9 @@
 // step's chain (`code.chains[step.x]`) names its statements by place:
 // `f` the frames, the statement that wrote the line first and `main`
 // last; `b` those that wrote the line's start; `s` those that ran since
-// the line before, printing nothing; `lf`, `lk` and `lt` the frame that
+// the line before, printing nothing; `t`, where there are any, those that
+// may also have run, by what was typed, which a trace does not hold; `lf`,
+// `lk` and `lt` the frame that
 // loops, what it counts and how many times. A recorded run's chain has
 // `r` in place of `b` and `s`: each statement that ran since the line
 // before, printing or not, with how often, [place, count]; and where no
@@ -52,10 +54,11 @@ const CodeMarks = (function () {
   }
 
   // The marks over `file`, each [line, how], in the order they are laid
-  // over each other: what ran unprinted, what began the line, the calls,
+  // over each other: what ran unprinted, what the input may have run, what
+  // began the line, the calls,
   // the statement that wrote it, and last the frame shown.
   function marks(code, chain, depth, file) {
-    return [[chain.s.concat(ranPlaces(chain)), "silent"], [chain.b, "begun"],
+    return [[chain.s.concat(ranPlaces(chain)), "silent"], [chain.t || [], "typed"], [chain.b, "begun"],
             [chain.f.slice(1), "calling"], [chain.f.slice(0, 1), "wrote"],
             [depth >= 0 ? [chain.f[depth]] : [], "chosen-frame"]]
       .flatMap(([places, how]) => places.map((index) => place(code, index))
@@ -93,6 +96,10 @@ const CodeMarks = (function () {
     if (chain.s.length) {
       parts.push(say(`Ran since the line before, printing nothing: ${linesOf(code, chain.s)} (dashed).`,
         `앞 줄 뒤로 아무것도 출력하지 않고 실행된 문장: ${linesOf(code, chain.s)}(점선).`));
+    }
+    if (chain.t && chain.t.length) {
+      parts.push(say(`By what was typed, may also have run: ${linesOf(code, chain.t)} (dotted).`,
+        `입력한 내용에 따라 실행되었을 수도 있는 문장: ${linesOf(code, chain.t)}(점 테두리).`));
     }
     if (chain.r && chain.r.length) {
       const ran = linesOf(code, ranPlaces(chain), chain.r.map(([, count]) => count));
