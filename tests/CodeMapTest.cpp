@@ -208,6 +208,23 @@ TEST(CodeMapTest, ReadsOnInTheLoopAfterAskingAgain) {
               map().chainOf(stepOf(Kind::kPrompt, 2), Kind::kBlank));
 }
 
+// The trail tells a line after the first asking from one after an asking
+// again, and so does the input's end.
+TEST(CodeTrailTest, FollowsTheAskingAgain) {
+    CodeTrail trail;
+    const auto silentOf = [&trail](const TraceStep& step) {
+        return map().chains()[static_cast<std::size_t>(trail.next(step).chain)].silent;
+    };
+    trail.next(stepOf(Kind::kPositions, 1, 0));
+    EXPECT_FALSE(marks(silentOf(stepOf(Kind::kRejection, 1)), "if (!out)"));
+    trail.next(stepOf(Kind::kPositions, 1, 1));
+    EXPECT_TRUE(marks(silentOf(stepOf(Kind::kRejection, 1)), "if (!out)"));
+    trail.next(stepOf(Kind::kPositions, 1, 2));
+    const CodeMap::Chain& ended =
+        map().chains()[static_cast<std::size_t>(trail.inputEndedChain(1))];
+    EXPECT_FALSE(marks(ended.silent, "std::streambuf& input"));
+}
+
 TEST(CodeMapTest, NamesWhatRanBeforeTheInputEnded) {
     const CodeMap::Chain& asked =
         map().chains()[static_cast<std::size_t>(map().inputEndedChain(1, false))];
