@@ -480,11 +480,9 @@ const SpanText kSetListed{kPlayerFile, kConstructorName, {kConstructorHead, "for
 const SpanText kConstructorEnds{kPlayerFile, kConstructorName, {kConstructorHead, kFunctionEnd}};
 const SpanText kShuffled{kWorldFile, "preparePlayer", {kPrepareHead, "player.cardShuffle();"}};
 const SpanText kShuffleRuns{
-    kPlayerFile, "CPlayer::cardShuffle", {"void CPlayer::cardShuffle()", "for ("}, kFunctionEnd};
-const SpanText kSwapRuns{kPlayerFile,
-                         "CPlayer::cardSwap",
-                         {"void CPlayer::cardSwap(", "CCard* const held"},
-                         kFunctionEnd};
+    kPlayerFile, "CPlayer::cardShuffle", {kShuffleHead, "for ("}, kFunctionEnd};
+const SpanText kSwapRuns{
+    kPlayerFile, "CPlayer::cardSwap", {kSwapHead, "CCard* const held"}, kFunctionEnd};
 const SpanText kPrepareEnds{kWorldFile, "preparePlayer", {kPrepareHead, kFunctionEnd}};
 const SpanText kRowsBegin{kPlayerFile, kRowsName, {kRowsHead, "for ("}, "if (k % kCardsPerRow"};
 const SpanText kRowCell{kPlayerFile, kRowsName, {kRowsHead, "writeCardCell(cardAt(k));"}};
@@ -493,9 +491,8 @@ const SpanText kCellEnds{kPlayerFile, kCellName, {kCellHead, kFunctionEnd}};
 const SpanText kRowTest{kPlayerFile, kRowsName, {kRowsHead, "if (k % kCardsPerRow"}};
 const SpanText kRowsEnd{kPlayerFile, kRowsName, {kRowsHead, kFunctionEnd}};
 const SpanText kListingRowsReturn{
-    kPlayerFile, "CPlayer::cardPrint", {"void CPlayer::cardPrint(", "writeCardRows(count"}};
-const SpanText kListingEnds{
-    kPlayerFile, "CPlayer::cardPrint", {"void CPlayer::cardPrint(", kFunctionEnd}};
+    kPlayerFile, "CPlayer::cardPrint", {kPrintHead, "writeCardRows(count"}};
+const SpanText kListingEnds{kPlayerFile, "CPlayer::cardPrint", {kPrintHead, kFunctionEnd}};
 const SpanText kPushesBegin{kPlayerFile, "CPlayer::pushCardStack", {kPushStackHead, "for ("}};
 const SpanText kPushLinks{
     kDeckFile, kPushName, {kPushHead, "CardPointer oldTop = m_top;"}, "m_top = card;"};
@@ -520,7 +517,7 @@ const SpanText kKoreanTexts{kWorldFile, kAskName, {kAskHead, "const KoreanTexts&
 const SpanText kHandGiven{
     kPlayerFile, "CPlayer::getHand", {kGetHandHead, "return m_hand;"}, kFunctionEnd};
 const SpanText kHandShown{
-    kPlayerFile, "CPlayer::showCard", {"void CPlayer::showCard(", "writeCardRows("}, kFunctionEnd};
+    kPlayerFile, "CPlayer::showCard", {kShowHead, "writeCardRows("}, kFunctionEnd};
 const SpanText kOutputChecked{kWorldFile, kAskName, {kAskHead, "if (outputError() != 0)"}};
 const SpanText kAskRead{kWorldFile, kAskName, {kAskHead, "CCardGameWorld::readChoice(std::cin"}};
 const SpanText kReadBegins{
