@@ -41,6 +41,28 @@ test("each file shown has the marks of its own statements, every caller among th
   assert.deepEqual(CodeMarks.marks(code, {f: [5], b: [], s: []}, 0, 1), []);
 });
 
+// The marks of the other files shown where they stand, without a click.
+test("the other files' marks are excerpted with a line around each, runs that touch joined", () => {
+  const sources = {
+    files: [["src/Main.cpp", Array.from({length: 45}, (_, at) => `main ${at + 1}`).join("\n") + "\n"],
+            ["src/CDeck.cpp", Array.from({length: 30}, (_, at) => `deck ${at + 1}`).join("\n") + "\n"]],
+    places: code.places,
+  };
+  assert.deepEqual(CodeMarks.excerpts(sources, chain, 0, 1), [{
+    file: 0, name: "src/Main.cpp", from: [35],
+    lines: [[35, "main 35", ""], [36, "main 36", "silent"], [37, "main 37", ""], [38, "main 38", "begun"],
+            [39, "main 39", ""], [40, "main 40", "calling"], [41, "main 41", ""]],
+  }]);
+  const [deck] = CodeMarks.excerpts(sources, chain, 2, 0);
+  assert.equal(deck.name, "src/CDeck.cpp");
+  assert.deepEqual(deck.from, [11, 26], "a run for the call at 12, one for 27 to 30 at the file's end");
+  assert.deepEqual(deck.lines.map(([line, , how]) => [line, how]),
+    [[11, ""], [12, "calling"], [13, ""], [26, ""], [27, "silent"], [28, "silent"], [29, ""], [30, "wrote"]]);
+  assert.deepEqual(CodeMarks.excerpts(sources, {f: [2], b: [], s: [4]}, 0, 1), [], "one file, nothing else");
+  assert.deepEqual(CodeMarks.excerpts(sources, {f: [2, 0], b: [], s: [4]}, 0, 1), [],
+    "a file only called from is in the call stack");
+});
+
 test("only the frame that loops counts, in words for what it counts", () => {
   assert.deepEqual([0, 1, 2].map((depth) => CodeMarks.loopText(chain, depth, 4)), ["", "draw 4 of 6", ""]);
   const words = [

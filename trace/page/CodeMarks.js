@@ -65,6 +65,34 @@ const CodeMarks = (function () {
         .filter((at) => at.file === file).map((at) => [at.line, how]));
   }
 
+  // The marks of the files other than the one shown, so that none is out
+  // of sight: for each file where a statement began the line or ran before
+  // it, in the order the chain names them, its marked lines with a line of
+  // the file around each, runs that touch joined; the calls alone are in
+  // the call stack. Each excerpt: {file, name, from: [first line of each
+  // run], lines: [[line, text, how]]}, `how` the mark laid last, "" for a
+  // line around.
+  function excerpts(code, chain, depth, shownFile) {
+    const files = [];
+    [chain.b, chain.s, chain.t || [], ranPlaces(chain)].forEach((places) => places.forEach((index) => {
+      const {file} = place(code, index);
+      if (file !== shownFile && !files.includes(file)) {
+        files.push(file);
+      }
+    }));
+    return files.map((file) => {
+      const [name, source] = code.files[file];
+      const text = source.replace(/\n$/, "").split("\n");
+      const how = new Map(marks(code, chain, depth, file));
+      const shown = new Set();
+      how.forEach((_, line) => [line - 1, line, line + 1]
+        .filter((around) => around >= 1 && around <= text.length).forEach((around) => shown.add(around)));
+      const lines = Array.from(shown).sort((a, b) => a - b).map((line) => [line, text[line - 1], how.get(line) || ""]);
+      const from = lines.filter(([line], at) => at === 0 || lines[at - 1][0] !== line - 1).map(([line]) => line);
+      return {file, name, from, lines};
+    });
+  }
+
   // The count of the loop the frame at `depth` stands in, in words; `count`
   // is how far the loop had come at the step.
   function loopText(chain, depth, count) {
@@ -113,5 +141,5 @@ const CodeMarks = (function () {
     return parts.join(" ");
   }
 
-  return {place, frameShown, fileShown, marks, loopText, note};
+  return {place, frameShown, fileShown, marks, excerpts, loopText, note};
 }());

@@ -15,6 +15,7 @@ const CodePane = (function () {
   const note = byId("code-note");
   const fileName = byId("code-file-name");
   const view = byId("code-view");
+  const others = byId("code-others");
 
   function setText(element, text) {
     if (element.textContent !== text) {
@@ -78,6 +79,37 @@ const CodePane = (function () {
     return marks.children[wanted.length - 1];
   }
 
+  // The other files' marked lines, under the file shown: laid out anew
+  // only when the step's statements or the file shown change.
+  function showOthers(chain, depth) {
+    const key = chain ? `${shownStep.x}:${depth}:${shownFile}` : "";
+    if (others.dataset.key === key) {
+      return;
+    }
+    others.dataset.key = key;
+    const excerpts = chain ? CodeMarks.excerpts(code, chain, depth, shownFile) : [];
+    others.replaceChildren(...excerpts.map(({name, from, lines}) => {
+      const block = document.createElement("section");
+      block.className = "code-excerpt";
+      block.dataset.file = name;
+      const heading = block.appendChild(document.createElement("code"));
+      heading.className = "code-excerpt-name";
+      heading.textContent = name;
+      const rows = block.appendChild(document.createElement("pre")).appendChild(document.createElement("code"));
+      lines.forEach(([line, text, how], at) => {
+        if (at > 0 && from.includes(line)) {
+          rows.appendChild(document.createElement("span")).className = "code-excerpt-gap";
+        }
+        const row = rows.appendChild(document.createElement("span"));
+        row.className = how ? `code-excerpt-line ${how}` : "code-excerpt-line";
+        row.dataset.line = String(line);
+        row.textContent = `${String(line).padStart(4)}  ${text}`;
+      });
+      return block;
+    }));
+    others.hidden = excerpts.length === 0;
+  }
+
   // A frame: its function and its place are the code's own names; the
   // count of the loop it stands in is in words.
   function showCallStack(chain) {
@@ -117,6 +149,7 @@ const CodePane = (function () {
   function showUnmapped() {
     pane.dataset.chain = "";
     showMarks([]);
+    showOthers(null, 0);
     Array.from(callStack.children).forEach((item) => {
       item.hidden = true;
     });
@@ -141,6 +174,7 @@ const CodePane = (function () {
     }
     showFile(CodeMarks.fileShown(code, chain, depth));
     const line = showMarks(CodeMarks.marks(code, chain, depth, shownFile));
+    showOthers(chain, depth);
     showCallStack(chain);
     // Where the input ended the statement wrote no line of the trace but
     // the game's line on standard error.
