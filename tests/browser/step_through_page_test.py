@@ -614,6 +614,15 @@ return {
   follows: byId("code").dataset.chain === String(steps[Number(current.dataset.index)].x),
   sideways: document.documentElement.scrollWidth - innerWidth,
   misplaced,
+  // The other files' marked lines, and whether all of them are in sight.
+  others: Array.from(document.querySelectorAll("#code-others .code-excerpt"), (block) => [block.dataset.file,
+    Array.from(block.querySelectorAll(".code-excerpt-line"), (row) =>
+      [Number(row.dataset.line), row.className.replace("code-excerpt-line", "").trim()])]),
+  othersInSight: (() => {
+    const others = byId("code-others");
+    const box = others.getBoundingClientRect();
+    return !others.hidden && box.top >= 0 && box.bottom <= innerHeight && others.scrollHeight <= others.clientHeight + 1;
+  })(),
 };
 """
 
@@ -667,6 +676,12 @@ class CodePaneTest(PageTestCase):
                                                     "#2 CPlayer::getSixCard", "#3 preparePlayer"])
         self.assertEqual(code["frames"][2][1], "draw 2 of 6")
         self.assertRegex(code["note"], r"Ran since the line before, printing nothing: .*src/CDeck\.cpp:")
+        # Without a click, the pop's unlinking and delete stand under the
+        # copy constructor, with the return that makes this copy.
+        others = dict(code["others"])
+        self.assertEqual(list(others), ["src/CDeck.cpp"])
+        self.assertEqual([line for line, how in others["src/CDeck.cpp"] if how == "silent"], [46, 48, 49, 50, 51])
+        self.assertIn([53, "calling"], others["src/CDeck.cpp"])
         self.assert_places_name_their_lines(code)
         # The pop that returned the copy, opened from the call stack: its
         # return is the call, and the statements since the first copy are
@@ -729,6 +744,35 @@ class CodePaneTest(PageTestCase):
         self.assertEqual(code["sideways"], 0)
         self.by_id("code-toggle").click()
         self.assertFalse(self.code()["open"])
+
+    def test_every_mark_of_another_file_stands_under_the_file_shown(self):
+        self.open("rejected", "#line=1")
+        steps = self.model("rejected").steps
+        code_data = self.driver.execute_script("return JSON.parse(document.getElementById('code-data').textContent)")
+        files = [name for name, _ in code_data["files"]]
+        for _ in range(len(steps)):
+            code = self.code()
+            chain = code_data["chains"][int(self.driver.execute_script(
+                "return document.getElementById('code').dataset.chain"))]
+            shown = code["file"]
+            wanted = {}
+            for kind, how in (("s", "silent"), ("t", "typed"), ("b", "begun")):
+                for place in chain.get(kind, []):
+                    _, file, line = code_data["places"][place]
+                    if files[file] != shown:
+                        wanted.setdefault(files[file], set()).add(line)
+            excerpted = {name: {line for line, how in rows if how} for name, rows in code["others"]}
+            with self.subTest(line=self.state()["line"]):
+                self.assertEqual(set(excerpted) & set(wanted), set(wanted))
+                for name, lines in wanted.items():
+                    self.assertLessEqual(lines, excerpted[name], name)
+            self.press(RIGHT)
+
+    def test_a_draws_unlinking_is_in_sight_under_its_copy(self):
+        self.set_size((1366, 900))
+        code = self.open_line(self.line_of("copyReturned", 1, 1))
+        self.assertTrue(code["othersInSight"], code["others"])
+        self.assertTrue(code["chosenInSight"], code)
 
     def test_the_statement_shown_has_two_lines_of_its_code_above_and_below(self):
         self.open("played", "#line=1")
