@@ -7,7 +7,8 @@ line of the run, the same statement and the same calls, file, line and
 function, as GDB found; the game's output layer (writeLine, endLine), through
 which every line goes, is left out of both. Beside them, every statement of
 the files shown that GDB saw run since the line before must be named, and a
-statement said to have run must have run.
+statement said to have run must have run; the lines that are only a jump,
+which g++ and clang place differently, are held against neither.
 
 Usage: code_map_test.py UNOPTIMISED_GAME CARDGAME_TRACE SOURCE_ROOT [TEST...]
 """
@@ -181,6 +182,19 @@ def whole_statements(files, places):
     return whole
 
 
+# A line that is only a jump: each compiler places these in its line table
+# as it likes (g++ gives a function's closing brace a line, clang an inner
+# block's brace, a bare return and an endless loop's head), so they are
+# held against neither build.
+JUMP = re.compile(r"\s*(\{|\}|\} else \{|else \{|for \(;;\) \{|return;)\s*")
+
+
+def statements(files, places):
+    """`places` less the lines that are only a jump."""
+    return {(file, line) for file, line in places
+            if not JUMP.fullmatch(files.get(file, [""] * line)[line - 1])}
+
+
 def shown_ran(code, ran):
     """The statements of `ran` in the files the code pane shows."""
     shown = {name for name, *_ in code["files"]} - OUTPUT_LAYER
@@ -266,10 +280,10 @@ class CodeMapUnderGdbTest(unittest.TestCase):
             for number, (line, said) in enumerate(zip(recording["lines"], named), start=1):
                 ran = shown_ran(shown, line["ran"])
                 with self.subTest(line=number, text=lines[number - 1]):
-                    self.assertEqual(sorted(ran - whole_statements(files, set().union(*said.values()))),
-                                     [], "ran, and left out")
-                    self.assertEqual(sorted((said["begun"] | said["silent"])
-                                            - whole_statements(files, ran)),
+                    self.assertEqual(sorted(statements(files, ran - whole_statements(
+                        files, set().union(*said.values())))), [], "ran, and left out")
+                    self.assertEqual(sorted(statements(files, (said["begun"] | said["silent"])
+                                                       - whole_statements(files, ran))),
                                      [], "named, and never ran")
 
     def test_the_page_names_every_statement_that_ran_before_the_input_ended(self):
@@ -289,10 +303,11 @@ class CodeMapUnderGdbTest(unittest.TestCase):
             files = sources(recording)
             ran = shown_ran(code, before)
             with self.subTest(run=run):
-                self.assertEqual(sorted(ran - whole_statements(files, set().union(*said.values()))),
-                                 [], "ran, and left out")
-                self.assertEqual(sorted((said["b"] | said["s"]) - whole_statements(files, ran)), [],
-                                 "named, and never ran")
+                self.assertEqual(sorted(statements(files, ran - whole_statements(
+                    files, set().union(*said.values())))), [], "ran, and left out")
+                self.assertEqual(sorted(statements(files, (said["b"] | said["s"])
+                                                   - whole_statements(files, ran))),
+                                 [], "named, and never ran")
 
 
 if __name__ == "__main__":
