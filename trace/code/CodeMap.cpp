@@ -436,13 +436,13 @@ const SpanText kMainEncoding{kMainFile,
 const SpanText kHintTested{
     kMainFile, "hintAtTheEncoding", {kHintHead, "const char* locale ="}, "locale)) {"};
 const SpanText kHintEnds{kMainFile, "hintAtTheEncoding", {kHintHead, kFunctionEnd}};
-const SpanText kStartUpText{kMainFile,
-                            kMainName,
-                            {kMainHead, "std::snprintf(startUpBuffer"},
-                            "const std::string startUpText"};
+// Declarations run too, though a build may give some no code.
+const SpanText kStartUpText{
+    kMainFile, kMainName, {kMainHead, "char startUpBuffer["}, "const std::string startUpText"};
 const SpanText kSeeded{kMainFile, kMainName, {kMainHead, "std::srand("}};
-const SpanText kTablesCleared{
-    kMainFile, kMainName, {kMainHead, "CCard* player1Cards["}, "CCard* player2Cards["};
+const SpanText kTablesMade{
+    kMainFile, kMainName, {kMainHead, "CCardGameManager manager;"}, "Card xCardInit["};
+const SpanText kWorldMade{kMainFile, kMainName, {kMainHead, "const CCardGameWorld world;"}};
 const SpanText kReserved{kMainFile, "buildCardSets", {kBuildHead, "const MemoryReserve reserve;"}};
 const SpanText kOCardsInit{kMainFile, "buildCardSets", {kBuildHead, "manager.setOcardMemberInit("}};
 const SpanText kXCardsInit{kMainFile, "buildCardSets", {kBuildHead, "manager.setXcardMemberInit("}};
@@ -585,7 +585,7 @@ const std::initializer_list<ChainText> kChainTexts = {
      3,
      {},
      {{kSeeded},
-      {kTablesCleared},
+      {kTablesMade},
       {kReserved},
       {kOCardsInit},
       {kOCardsFilled},
@@ -665,6 +665,7 @@ const std::initializer_list<ChainText> kChainTexts = {
      kNoLoop,
      {},
      {{kConstructorEnds, W::kPlayer1},
+      {kWorldMade, W::kPlayer1},
       {kDrawsEnd, W::kPlayer2},
       {kPrepareEnds, W::kPlayer2},
       {kShuffled},
