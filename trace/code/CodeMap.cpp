@@ -378,6 +378,9 @@ struct ChainText {
     P begun[2];
     std::initializer_list<Marked> silent;
     std::initializer_list<Marked> typed;
+    // Whether a choice was read since the line before, which runs before
+    // `silent`.
+    bool choiceRead = false;
 };
 
 using L = CodeMap::Loop;
@@ -569,6 +572,27 @@ const SpanText kNumbersCompared{kWorldFile,
                                 "if (number1 > number2)"};
 const SpanText kNumberChosen{
     kWorldFile, "chosenNumber", {kChosenHead, "return player"}, kFunctionEnd};
+
+// A choice read, from the asking to its return: what every input runs,
+// and what only some does.
+const std::initializer_list<Marked> kChoiceRead = {
+    {kOutputChecked, W::kAsked},
+    {kAskRead, W::kAsked},
+    {kReadBegins, W::kAsked},
+    {kInputLeftTested, W::kAskedAgain},
+    {kOutputTested, W::kAskedAgain},
+    {kReadSkipsBlanks},
+    {kBlankTested},
+    {kReadEnded},
+    {kEndTested},
+    {kWordRead},
+    {kDigitRead},
+    {kChoiceReturned},
+    {kReadEnds},
+    {kChoiceKept},
+    {kAskEnds},
+};
+const std::initializer_list<Marked> kChoiceReadByInput = {{kBlankSkipped}};
 
 const std::initializer_list<ChainText> kChainTexts = {
     {Line::kStartUp,
@@ -839,48 +863,17 @@ const std::initializer_list<ChainText> kChainTexts = {
      L::kNone,
      kNoLoop,
      {},
-     {{kOutputChecked, W::kAsked},
-      {kAskRead, W::kAsked},
-      {kReadBegins, W::kAsked},
-      {kInputLeftTested, W::kAskedAgain},
-      {kOutputTested, W::kAskedAgain},
-      {kReadSkipsBlanks},
-      {kBlankTested},
-      {kReadEnded},
-      {kEndTested},
-      {kWordRead},
-      {kDigitRead},
-      {kChoiceReturned},
-      {kReadEnds},
-      {kChoiceKept},
-      {kAskEnds},
-      {kFirstChoiceKept}},
-     {{kBlankSkipped}}},
+     {{kFirstChoiceKept}},
+     {},
+     true},
     {Line::kResult,
      {P::kResultEnd, P::kRunResultOf, P::kMainRun},
      L::kNone,
      kNoLoop,
      {P::kResultBegin},
-     {{kOutputChecked, W::kAsked},
-      {kAskRead, W::kAsked},
-      {kReadBegins, W::kAsked},
-      {kInputLeftTested, W::kAskedAgain},
-      {kOutputTested, W::kAskedAgain},
-      {kReadSkipsBlanks},
-      {kBlankTested},
-      {kReadEnded},
-      {kEndTested},
-      {kWordRead},
-      {kDigitRead},
-      {kChoiceReturned},
-      {kReadEnds},
-      {kChoiceKept},
-      {kAskEnds},
-      {kSecondChoiceKept},
-      {kNumbersCompared},
-      {kNumberChosen},
-      {kHandGiven}},
-     {{kBlankSkipped}}},
+     {{kSecondChoiceKept}, {kNumbersCompared}, {kNumberChosen}, {kHandGiven}},
+     {},
+     true},
     {Line::kInputEnded,
      {P::kAskInputEnded, P::kRunAskOf, P::kMainRun},
      L::kNone,
@@ -1154,6 +1147,10 @@ CodeMap::Chain chainOf(const ChainText& text, bool second, bool again,
                 : kHandSize;
     }
     chain.begun = placesOf(text.begun, second);
+    if (text.choiceRead) {
+        addSpans(chain.silent, kChoiceRead, second, again, files, places);
+        addSpans(chain.typed, kChoiceReadByInput, second, again, files, places);
+    }
     addSpans(chain.silent, text.silent, second, again, files, places);
     addSpans(chain.typed, text.typed, second, again, files, places);
     // What surely ran is not also what may have.
