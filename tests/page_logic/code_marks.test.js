@@ -59,6 +59,9 @@ test("the other files' marks are excerpted with a line around each, runs that to
   assert.deepEqual(deck.lines.map(([line, , how]) => [line, how]),
     [[11, ""], [12, "calling"], [13, ""], [26, ""], [27, "silent"], [28, "silent"], [29, ""], [30, "wrote"]]);
   assert.deepEqual(CodeMarks.excerpts(sources, {f: [2], b: [], s: [4]}, 0, 1), [], "one file, nothing else");
+  const atTheTop = {files: sources.files, places: [["draw", 1, 30], ["main", 0, 1]]};
+  assert.deepEqual(CodeMarks.excerpts(atTheTop, {f: [0], b: [], s: [1]}, 0, 1)[0].lines,
+    [[1, "main 1", "silent"], [2, "main 2", ""]], "no line before the file's first");
   assert.deepEqual(CodeMarks.excerpts(sources, {f: [2, 0], b: [], s: [4]}, 0, 1), [],
     "a file only called from is in the call stack");
 });
@@ -105,7 +108,7 @@ test("what the typed input may have run is marked and named apart from what sure
     "By what was typed, may also have run: src/CDeck.cpp:28 (dotted).");
   assert.equal(inLanguage("ko", () => CodeMarks.note(code, reading)),
     "앞 줄 뒤로 아무것도 출력하지 않고 실행된 문장: src/CDeck.cpp:27(점선). " +
-    "입력한 내용에 따라 실행되었을 수도 있는 문장: src/CDeck.cpp:28(점 테두리).");
+    "입력한 내용에 따라 앞 줄 뒤로 실행되었을 수도 있는 문장: src/CDeck.cpp:28(점 테두리).");
 });
 
 // A recorded run's chain: every statement that ran since the line before,

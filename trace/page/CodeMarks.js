@@ -127,7 +127,7 @@ const CodeMarks = (function () {
     }
     if (chain.t && chain.t.length) {
       parts.push(say(`By what was typed, may also have run: ${linesOf(code, chain.t)} (dotted).`,
-        `입력한 내용에 따라 실행되었을 수도 있는 문장: ${linesOf(code, chain.t)}(점 테두리).`));
+        `입력한 내용에 따라 앞 줄 뒤로 실행되었을 수도 있는 문장: ${linesOf(code, chain.t)}(점 테두리).`));
     }
     if (chain.r && chain.r.length) {
       const ran = linesOf(code, ranPlaces(chain), chain.r.map(([, count]) => count));
