@@ -614,15 +614,14 @@ return {
   follows: byId("code").dataset.chain === String(steps[Number(current.dataset.index)].x),
   sideways: document.documentElement.scrollWidth - innerWidth,
   misplaced,
-  // The other files' marked lines, and whether all of them are in sight.
+  // The marked lines of the file shown that its view does not hold whole.
+  outOfView: Array.from(code.querySelectorAll(".code-mark:not(.unused)"))
+    .filter((bar) => { const at = bar.getBoundingClientRect(); return at.top < view.top - 1 || at.bottom > view.bottom + 1; })
+    .map((bar) => Number(bar.dataset.line)),
+  // The excerpted marked lines, file by file.
   others: Array.from(document.querySelectorAll("#code-others .code-excerpt"), (block) => [block.dataset.file,
     Array.from(block.querySelectorAll(".code-excerpt-line"), (row) =>
       [Number(row.dataset.line), row.className.replace("code-excerpt-line", "").trim()])]),
-  othersInSight: (() => {
-    const others = byId("code-others");
-    const box = others.getBoundingClientRect();
-    return !others.hidden && box.top >= 0 && box.bottom <= innerHeight && others.scrollHeight <= others.clientHeight + 1;
-  })(),
 };
 """
 
@@ -679,7 +678,7 @@ class CodePaneTest(PageTestCase):
         # Without a click, the pop's unlinking and delete stand under the
         # copy constructor, with the return that makes this copy.
         others = dict(code["others"])
-        self.assertEqual(list(others), ["src/CDeck.cpp"])
+        self.assertEqual(list(others)[0], "src/CDeck.cpp")
         self.assertEqual([line for line, how in others["src/CDeck.cpp"] if how == "silent"], [46, 48, 49, 50, 51])
         self.assertIn([53, "calling"], others["src/CDeck.cpp"])
         self.assert_places_name_their_lines(code)
@@ -768,10 +767,27 @@ class CodePaneTest(PageTestCase):
                     self.assertLessEqual(lines, excerpted[name], name)
             self.press(RIGHT)
 
+    def test_every_mark_the_view_does_not_hold_stands_under_it(self):
+        for size in ((1366, 900), (360, 740)):
+            self.set_size(size)
+            self.open("played", "#line=1")
+            if not self.code()["open"]:
+                self.by_id("code-toggle").click()
+            for _ in range(len(self.model("played").steps)):
+                code = self.code()
+                excerpted = {name: {line for line, _ in rows} for name, rows in code["others"]}
+                with self.subTest(size=size, line=self.state()["line"]):
+                    self.assertLessEqual(set(code["outOfView"]), excerpted.get(code["file"], set()))
+                self.press(RIGHT)
+
     def test_a_draws_unlinking_is_in_sight_under_its_copy(self):
         self.set_size((1366, 900))
         code = self.open_line(self.line_of("copyReturned", 1, 1))
-        self.assertTrue(code["othersInSight"], code["others"])
+        self.assertTrue(self.driver.execute_script("""
+            const others = document.getElementById("code-others").getBoundingClientRect();
+            const deck = document.querySelector('#code-others [data-file="src/CDeck.cpp"]').getBoundingClientRect();
+            return deck.top >= others.top && deck.bottom <= others.bottom && others.bottom <= innerHeight;"""),
+            code["others"])
         self.assertTrue(code["chosenInSight"], code)
 
     def test_the_statement_shown_has_two_lines_of_its_code_above_and_below(self):

@@ -66,6 +66,21 @@ test("the other files' marks are excerpted with a line around each, runs that to
     "a file only called from is in the call stack");
 });
 
+test("the file shown's marks that its view does not hold come after the other files'", () => {
+  const sources = {
+    files: [["src/Main.cpp", Array.from({length: 45}, (_, at) => `main ${at + 1}`).join("\n") + "\n"],
+            ["src/CDeck.cpp", Array.from({length: 30}, (_, at) => `deck ${at + 1}`).join("\n") + "\n"]],
+    places: code.places,
+  };
+  const [main, deck] = CodeMarks.excerpts(sources, chain, 0, 1, [12]);
+  assert.equal(deck.name, "src/CDeck.cpp");
+  assert.deepEqual(deck.lines.map(([line, , how]) => [line, how]), [[11, ""], [12, "calling"], [13, ""]],
+    "only the lines out of sight, each with the mark it has in the view");
+  assert.equal(main.name, "src/Main.cpp");
+  assert.deepEqual(CodeMarks.excerpts(sources, chain, 0, 1, []).map(({name}) => name), ["src/Main.cpp"],
+    "the file shown is not excerpted where its view holds every mark");
+});
+
 test("only the frame that loops counts, in words for what it counts", () => {
   assert.deepEqual([0, 1, 2].map((depth) => CodeMarks.loopText(chain, depth, 4)), ["", "draw 4 of 6", ""]);
   const words = [

@@ -65,14 +65,36 @@ const CodeMarks = (function () {
         .filter((at) => at.file === file).map((at) => [at.line, how]));
   }
 
-  // The marks of the files other than the one shown, so that none is out
-  // of sight: for each file where a statement began the line or ran before
-  // it, in the order the chain names them, its marked lines with a line of
-  // the file around each, runs that touch joined; the calls alone are in
-  // the call stack. Each excerpt: {file, name, from: [first line of each
-  // run], lines: [[line, text, how]]}, `how` the mark laid last, "" for a
-  // line around.
-  function excerpts(code, chain, depth, shownFile) {
+  // A file's lines, split once for all the steps that excerpt it.
+  const splitFiles = new WeakMap();
+  function linesOfFile(code, file) {
+    if (!splitFiles.has(code)) {
+      splitFiles.set(code, code.files.map(([, source]) => source.replace(/\n$/, "").split("\n")));
+    }
+    return splitFiles.get(code)[file];
+  }
+
+  // `file`'s lines `wanted`, each with a line of the file around it, runs
+  // that touch joined: {file, name, from: [first line of each run],
+  // lines: [[line, text, how]]}, `how` the mark laid last, "" for a line
+  // around.
+  function excerptOf(code, chain, depth, file, wanted) {
+    const text = linesOfFile(code, file);
+    const how = new Map(marks(code, chain, depth, file));
+    const shown = new Set();
+    wanted.forEach((line) => [line - 1, line, line + 1]
+      .filter((around) => around >= 1 && around <= text.length).forEach((around) => shown.add(around)));
+    const lines = Array.from(shown).sort((a, b) => a - b).map((line) => [line, text[line - 1], how.get(line) || ""]);
+    const from = lines.filter(([line], at) => at === 0 || lines[at - 1][0] !== line - 1).map(([line]) => line);
+    return {file, name: code.files[file][0], from, lines};
+  }
+
+  // The marks that the view of the file shown does not hold, so that none
+  // is out of sight: for each other file where a statement began the line
+  // or ran before it, in the order the chain names them, all its marked
+  // lines (a file only called from is in the call stack); then the file
+  // shown's marked lines in `outOfSight`.
+  function excerpts(code, chain, depth, shownFile, outOfSight = []) {
     const files = [];
     [chain.b, chain.s, chain.t || [], ranPlaces(chain)].forEach((places) => places.forEach((index) => {
       const {file} = place(code, index);
@@ -80,17 +102,9 @@ const CodeMarks = (function () {
         files.push(file);
       }
     }));
-    return files.map((file) => {
-      const [name, source] = code.files[file];
-      const text = source.replace(/\n$/, "").split("\n");
-      const how = new Map(marks(code, chain, depth, file));
-      const shown = new Set();
-      how.forEach((_, line) => [line - 1, line, line + 1]
-        .filter((around) => around >= 1 && around <= text.length).forEach((around) => shown.add(around)));
-      const lines = Array.from(shown).sort((a, b) => a - b).map((line) => [line, text[line - 1], how.get(line) || ""]);
-      const from = lines.filter(([line], at) => at === 0 || lines[at - 1][0] !== line - 1).map(([line]) => line);
-      return {file, name, from, lines};
-    });
+    const others = files.map((file) => excerptOf(code, chain, depth, file,
+      marks(code, chain, depth, file).map(([line]) => line)));
+    return outOfSight.length ? others.concat([excerptOf(code, chain, depth, shownFile, outOfSight)]) : others;
   }
 
   // The count of the loop the frame at `depth` stands in, in words; `count`
@@ -141,5 +155,5 @@ const CodeMarks = (function () {
     return parts.join(" ");
   }
 
-  return {place, frameShown, fileShown, marks, excerpts, loopText, note};
+  return {place, frameShown, fileShown, marks, linesOfFile, excerpts, loopText, note};
 }());

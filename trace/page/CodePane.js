@@ -47,10 +47,10 @@ const CodePane = (function () {
   function showFile(file) {
     if (shownFile !== file) {
       shownFile = file;
-      const [name, source] = code.files[file];
-      const lines = source.replace(/\n$/, "").split("\n");
+      const lines = CodeMarks.linesOfFile(code, file);
       text.textContent = lines.join("\n");
       numbers.textContent = lines.map((_, at) => at + 1).join("\n");
+      const [name] = code.files[file];
       view.dataset.file = name;
       setText(fileName, name);
     }
@@ -79,22 +79,39 @@ const CodePane = (function () {
     return marks.children[wanted.length - 1];
   }
 
-  // The other files' marked lines, under the file shown: laid out anew
-  // only when the step's statements or the file shown change.
-  function showOthers(chain, depth) {
-    const key = chain ? `${shownStep.x}:${depth}:${shownFile}` : "";
+  // The lines of the file shown that its view does not hold whole, of
+  // those marked.
+  let shownChain = null;
+  let markedLines = [];
+  function marksOutOfSight() {
+    if (!isOpen()) {
+      return [];
+    }
+    const first = Math.ceil(view.scrollTop / lineHeight) + 1;
+    const last = Math.floor((view.scrollTop + view.clientHeight) / lineHeight);
+    return markedLines.filter((line) => line < first || line > last);
+  }
+
+  // The marked lines out of the view's sight, under it: those of the file
+  // shown and of the other files. Laid out anew only when they change,
+  // once the view has been scrolled to the step; true where they changed.
+  function layOutOthers() {
+    const outOfSight = shownChain ? marksOutOfSight() : [];
+    const depth = shownChain ? CodeMarks.frameShown(shownChain, selectedFrame) : 0;
+    const key = shownChain ? `${shownStep.x}:${depth}:${shownFile}:${outOfSight}:${pageLanguage.current}` : "";
     if (others.dataset.key === key) {
-      return;
+      return false;
     }
     others.dataset.key = key;
-    const excerpts = chain ? CodeMarks.excerpts(code, chain, depth, shownFile) : [];
-    others.replaceChildren(...excerpts.map(({name, from, lines}) => {
+    const excerpts = shownChain ? CodeMarks.excerpts(code, shownChain, depth, shownFile, outOfSight) : [];
+    others.replaceChildren(...excerpts.map(({file, name, from, lines}) => {
       const block = document.createElement("section");
-      block.className = "code-excerpt";
+      block.className = file === shownFile ? "code-excerpt out-of-sight" : "code-excerpt";
       block.dataset.file = name;
       const heading = block.appendChild(document.createElement("code"));
       heading.className = "code-excerpt-name";
-      heading.textContent = name;
+      heading.textContent = file === shownFile
+        ? say(`${name}: marked lines out of the view above`, `${name}: 위 창에 보이지 않는 표시된 줄`) : name;
       const rows = block.appendChild(document.createElement("pre")).appendChild(document.createElement("code"));
       lines.forEach(([line, text, how], at) => {
         if (at > 0 && from.includes(line)) {
@@ -108,6 +125,73 @@ const CodePane = (function () {
       return block;
     }));
     others.hidden = excerpts.length === 0;
+    return true;
+  }
+
+  // The span of the file shown's marks, from the first to the last, kept
+  // in sight where the view holds it; the statement, with its two lines
+  // around, is always kept in sight.
+  const span = sheet.appendChild(document.createElement("div"));
+  span.className = "code-span";
+  span.setAttribute("aria-hidden", "true");
+  let shownLine = null;
+  function keepMarksInSight() {
+    if (!shownLine || !isOpen()) {
+      return;
+    }
+    const first = Math.min(...markedLines);
+    const last = Math.max(...markedLines);
+    if (last - first + 1 <= Math.floor(view.clientHeight / lineHeight)) {
+      span.style.transform = `translateY(${(first - 1) * lineHeight}px)`;
+      span.style.height = `${(last - first + 1) * lineHeight}px`;
+      StepThrough.keepInSight(span);
+    }
+    StepThrough.keepInSight(shownLine);
+  }
+
+  // Excerpts that change the view's height move the statement: once a
+  // step is shown, its marks are brought into sight again, in the same
+  // frame, and what the view then holds is excerpted again, a few times
+  // at most. A scroll of the reader's own only excerpts anew.
+  let stepToKeep = false;
+  function showOthers() {
+    const keep = stepToKeep;
+    stepToKeep = false;
+    if (keep) {
+      keepMarksInSight();
+    }
+    for (let tries = 0; tries < 3 && layOutOthers(); tries += 1) {
+      if (keep) {
+        keepMarksInSight();
+      }
+    }
+  }
+
+  let othersFrame = 0;
+  function showOthersSoon() {
+    if (othersFrame === 0) {
+      othersFrame = window.requestAnimationFrame(() => {
+        othersFrame = 0;
+        showOthers();
+      });
+    }
+  }
+
+  // A step with other statements drops the file shown's excerpt at once,
+  // so that its marks are weighed against the whole view.
+  function showStepSoon() {
+    const shownKey = shownChain ? `${shownStep.x}:${CodeMarks.frameShown(shownChain, selectedFrame)}:${shownFile}:` : "";
+    const own = others.querySelector(".out-of-sight");
+    if (own && !others.dataset.key.startsWith(shownKey)) {
+      own.remove();
+      others.dataset.key = "";
+    }
+    stepToKeep = true;
+    showOthersSoon();
+  }
+  view.addEventListener("scroll", showOthersSoon);
+  if (window.ResizeObserver) {
+    new ResizeObserver(showOthersSoon).observe(view);
   }
 
   // A frame: its function and its place are the code's own names; the
@@ -148,8 +232,11 @@ const CodePane = (function () {
   // marked and none named.
   function showUnmapped() {
     pane.dataset.chain = "";
+    shownChain = null;
+    shownLine = null;
+    markedLines = [];
     showMarks([]);
-    showOthers(null, 0);
+    showStepSoon();
     Array.from(callStack.children).forEach((item) => {
       item.hidden = true;
     });
@@ -173,8 +260,11 @@ const CodePane = (function () {
       return;
     }
     showFile(CodeMarks.fileShown(code, chain, depth));
-    const line = showMarks(CodeMarks.marks(code, chain, depth, shownFile));
-    showOthers(chain, depth);
+    const wanted = CodeMarks.marks(code, chain, depth, shownFile);
+    const line = showMarks(wanted);
+    shownLine = line;
+    shownChain = chain;
+    markedLines = Array.from(new Set(wanted.map(([marked]) => marked)));
     showCallStack(chain);
     // Where the input ended the statement wrote no line of the trace but
     // the game's line on standard error.
@@ -190,6 +280,7 @@ const CodePane = (function () {
     if (line && isOpen()) {
       StepThrough.keepInSightSoon(line);
     }
+    showStepSoon();
   }
 
   function follow() {

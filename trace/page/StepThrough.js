@@ -489,6 +489,7 @@ const StepThrough = (function () {
       takenByThePage = taker;
     },
     bringIntoSight,
+    keepInSight,
     keepInSightSoon,
     shownIndex: () => shownIndex,
     count: () => steps.length,
