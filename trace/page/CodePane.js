@@ -244,12 +244,16 @@ const CodePane = (function () {
       "배포된 게임의 코드는 이 줄을 출력하지 않습니다. 바꾼 프로그램의 기록(cardgame-trace record)이 있으면 여기에 그 프로그램 자신의 코드가 나옵니다."));
   }
 
-  // The code for the step shown, the frame chosen scrolled into sight.
+  // The code for the step shown, the frame chosen scrolled into sight. A
+  // step that shows the same statements as the one before, as the turns
+  // of a loop do, changes only the loop's count.
+  let shownKey = "";
   function show() {
     if (!code || !shownStep) {
       return;
     }
     if (shownStep.x === undefined) {
+      shownKey = "";
       showUnmapped();
       return;
     }
@@ -259,13 +263,23 @@ const CodePane = (function () {
     if (!code.files.length) {
       return;
     }
+    const key = `${shownStep.x}:${depth}:${shownStep.k}:${pageLanguage.current}:${isOpen()}`;
+    if (key !== shownKey) {
+      shownKey = key;
+      showStatements(chain, depth);
+    }
+    showCallStack(chain);
+    if (shownLine && isOpen()) {
+      StepThrough.keepInSightSoon(shownLine);
+    }
+  }
+
+  function showStatements(chain, depth) {
     showFile(CodeMarks.fileShown(code, chain, depth));
     const wanted = CodeMarks.marks(code, chain, depth, shownFile);
-    const line = showMarks(wanted);
-    shownLine = line;
+    shownLine = showMarks(wanted);
     shownChain = chain;
     markedLines = Array.from(new Set(wanted.map(([marked]) => marked)));
-    showCallStack(chain);
     // Where the input ended the statement wrote no line of the trace but
     // the game's line on standard error.
     const inputEnded = () => say("This statement wrote the game's line on standard error: the input ended.",
@@ -277,9 +291,6 @@ const CodePane = (function () {
     };
     const ended = endings[shownStep.k] ? endings[shownStep.k]() + " " : "";
     setText(note, ended + CodeMarks.note(code, chain));
-    if (line && isOpen()) {
-      StepThrough.keepInSightSoon(line);
-    }
     showStepSoon();
   }
 
@@ -320,6 +331,7 @@ const CodePane = (function () {
 
   function load(data) {
     code = data;
+    shownKey = "";
     follow();
   }
 
