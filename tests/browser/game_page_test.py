@@ -255,6 +255,39 @@ class PlayTest(PlayTestCase):
                          ["#0 writeResult", "#1 CCardGameWorld::cardGameRun", "#2 main"])
         self.assert_no_console_errors()
 
+    def test_a_short_phone_keeps_the_statement_with_two_lines_around_it(self):
+        # Under the game's own bar, at 360x740, in Korean, whose texts take
+        # the most room: the file's view, and not only the page, holds it.
+        read = """const done = arguments[0];
+          requestAnimationFrame(() => requestAnimationFrame(() => {
+            const view = document.getElementById("code-view").getBoundingClientRect();
+            const chosen = document.querySelector("#code-view .code-mark.chosen-frame");
+            const box = chosen.getBoundingClientRect();
+            const lines = document.querySelector("#code-view .code-text").textContent.split("\\n").length;
+            const line = Number(chosen.dataset.line);
+            done({index: Number(document.querySelector('#trace [aria-current="step"]').dataset.index),
+                  count: document.querySelectorAll("#trace li").length,
+                  above: Math.floor((box.top - view.top + 1) / 15), before: line - 1,
+                  below: Math.floor((view.bottom - box.bottom + 1) / 15), after: lines - line,
+                  inWindow: box.top >= 0 && box.bottom <= innerHeight});
+          }));"""
+        self.set_size((360, 740))
+        self.deal("42", "&lang=ko")
+        self.settled("waiting")
+        self.by_id("first").click()
+        self.by_id("code-toggle").click()
+        shown = self.driver.execute_async_script(read)
+        while True:
+            with self.subTest(step=shown["index"]):
+                self.assertTrue(shown["inWindow"])
+                self.assertGreaterEqual(shown["above"], min(2, shown["before"]))
+                self.assertGreaterEqual(shown["below"], min(2, shown["after"]))
+            if shown["index"] == shown["count"] - 1:
+                break
+            self.by_id("next").click()
+            shown = self.driver.execute_async_script(read)
+        self.assert_no_console_errors()
+
 
 class BoundaryTest(PlayTestCase):
     """The edges of what the page takes: the largest seed, keys typed into
