@@ -744,6 +744,24 @@ class CodePaneTest(PageTestCase):
         self.by_id("code-toggle").click()
         self.assertFalse(self.code()["open"])
 
+    def test_a_phone_s_closed_code_button_covers_nothing_of_the_drawing(self):
+        # It sits over the drawing's note, which stays at the drawing's top
+        # however far the drawing is scrolled: nothing scrolls under it.
+        for size in (NARROW, (360, 740)):
+            for language in ("en", "ko"):
+                self.set_size(size)
+                code = self.open_line(self.line_of("copyReturned", 1, 1), language)
+                self.assertFalse(code["open"])
+                button, note = self.driver.execute_script("""
+                    const state = document.getElementById("state");
+                    state.scrollTop = state.scrollHeight;
+                    const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+                    return [box("code-toggle"), box("focus-note")];""")
+                with self.subTest(size=size, language=language):
+                    self.assertGreater(note["bottom"] - note["top"], 0)
+                    self.assertGreaterEqual(button["top"], note["top"] - 1)
+                    self.assertLessEqual(button["bottom"], note["bottom"] + 1)
+
     def test_every_mark_of_another_file_stands_under_the_file_shown(self):
         self.open("rejected", "#line=1")
         steps = self.model("rejected").steps

@@ -246,7 +246,10 @@ const StepThrough = (function () {
     const context = pane.matches(".code-view")
       ? Math.min(2 * box.height, (pane.clientHeight - box.height) / 2)
       : 0;
-    const top = frame.top + pane.clientTop + context;
+    // On a phone the drawing's note stays at its top, over what scrolls
+    // under it.
+    const note = pane === state && getComputedStyle(focusNote).position === "sticky" ? focusNote.offsetHeight : 0;
+    const top = frame.top + pane.clientTop + context + note;
     const bottom = frame.top + pane.clientTop + pane.clientHeight - context;
     if (box.top < top) {
       pane.scrollBy({top: -(top - box.top + margin), behavior});
