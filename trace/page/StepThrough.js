@@ -233,6 +233,20 @@ const StepThrough = (function () {
   // only there: scrollIntoView would weigh every scrolling box around it on
   // every step. This reads the layout, so it waits for the next frame: a
   // burst of moves lays the page out once.
+  // On a phone the drawing's note stays at its top, over what scrolls
+  // under it: how high it is, read again once its text or the window
+  // changes.
+  let noteHeight = null;
+  function heldNoteHeight() {
+    if (noteHeight === null) {
+      noteHeight = getComputedStyle(focusNote).position === "sticky" ? focusNote.offsetHeight : 0;
+    }
+    return noteHeight;
+  }
+  window.addEventListener("resize", () => {
+    noteHeight = null;
+  });
+
   const margin = 4;
   function keepInSight(element, behavior = "auto") {
     const pane = element.closest(".trace, .state, .dialogue, .code-view");
@@ -246,9 +260,7 @@ const StepThrough = (function () {
     const context = pane.matches(".code-view")
       ? Math.min(2 * box.height, (pane.clientHeight - box.height) / 2)
       : 0;
-    // On a phone the drawing's note stays at its top, over what scrolls
-    // under it.
-    const note = pane === state && getComputedStyle(focusNote).position === "sticky" ? focusNote.offsetHeight : 0;
+    const note = pane === state ? heldNoteHeight() : 0;
     const top = frame.top + pane.clientTop + context + note;
     const bottom = frame.top + pane.clientTop + pane.clientHeight - context;
     if (box.top < top) {
@@ -330,6 +342,7 @@ const StepThrough = (function () {
       const focus = step.k === "result" ? "both" : String(focusPlayer);
       if (state.dataset.focus !== focus) {
         state.dataset.focus = focus;
+        noteHeight = null;
         focusNote.textContent = focus === "both" ?
           pageLanguage.say("Showing both players' hands.", "두 플레이어의 손패를 보여 줍니다.") :
           pageLanguage.say(`Showing player ${focus}, whom this line is about; player ${3 - focusPlayer} is hidden on a narrow screen.`,
