@@ -92,13 +92,17 @@ const CodePane = (function () {
     return markedLines.filter((line) => line < first || line > last);
   }
 
+  // The step's statements and the file shown, which the excerpts' key
+  // begins with.
+  const statementsShown = () => `${shownStep.x}:${CodeMarks.frameShown(shownChain, selectedFrame)}:${shownFile}`;
+
   // The marked lines out of the view's sight, under it: those of the file
   // shown and of the other files. Laid out anew only when they change,
   // once the view has been scrolled to the step; true where they changed.
   function layOutOthers() {
     const outOfSight = shownChain ? marksOutOfSight() : [];
     const depth = shownChain ? CodeMarks.frameShown(shownChain, selectedFrame) : 0;
-    const key = shownChain ? `${shownStep.x}:${depth}:${shownFile}:${outOfSight}:${pageLanguage.current}` : "";
+    const key = shownChain ? `${statementsShown()}:${outOfSight}:${pageLanguage.current}` : "";
     if (others.dataset.key === key) {
       return false;
     }
@@ -180,9 +184,8 @@ const CodePane = (function () {
   // A step with other statements drops the file shown's excerpt at once,
   // so that its marks are weighed against the whole view.
   function showStepSoon() {
-    const shownKey = shownChain ? `${shownStep.x}:${CodeMarks.frameShown(shownChain, selectedFrame)}:${shownFile}:` : "";
     const own = others.querySelector(".out-of-sight");
-    if (own && !others.dataset.key.startsWith(shownKey)) {
+    if (own && shownChain && !others.dataset.key.startsWith(`${statementsShown()}:`)) {
       own.remove();
       others.dataset.key = "";
     }

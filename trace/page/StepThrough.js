@@ -229,10 +229,6 @@ const StepThrough = (function () {
   window.addEventListener("blur", showAddressNow);
   document.documentElement.addEventListener("mouseleave", showAddressNow);
 
-  // Each element is brought into sight within the pane that scrolls it, and
-  // only there: scrollIntoView would weigh every scrolling box around it on
-  // every step. This reads the layout, so it waits for the next frame: a
-  // burst of moves lays the page out once.
   // On a phone the drawing's note stays at its top, over what scrolls
   // under it: how high it is, read again once its text or the window
   // changes.
@@ -247,6 +243,10 @@ const StepThrough = (function () {
     noteHeight = null;
   });
 
+  // Each element is brought into sight within the pane that scrolls it, and
+  // only there: scrollIntoView would weigh every scrolling box around it on
+  // every step. This reads the layout, so it waits for the next frame: a
+  // burst of moves lays the page out once.
   const margin = 4;
   function keepInSight(element, behavior = "auto") {
     const pane = element.closest(".trace, .state, .dialogue, .code-view");
