@@ -57,9 +57,11 @@ const read = () => requestAnimationFrame(() => {
     else if (parent.id.startsWith("draw-")) what = `draw ${e.dataset.part}`;
     return `${p} ${what} ${how}`;
   };
-  // On screen: inside the window and inside every pane that clips it. What
-  // is wider than the window, such as a long trace line on a phone, shows
-  // from its start.
+  // On screen: inside the window and inside every pane that clips it, and
+  // below a note the pane holds at its top. What is wider than the window,
+  // such as a long trace line on a phone, shows from its start.
+  const heldAtTheTop = (pane) => Array.from(pane.children).find((child) =>
+    getComputedStyle(child).position === "sticky" && child.getClientRects().length > 0);
   const offScreen = (e) => {
     const box = e.getBoundingClientRect();
     if (box.width === 0 && box.height === 0) return true;
@@ -71,7 +73,8 @@ const read = () => requestAnimationFrame(() => {
       const style = getComputedStyle(up);
       if (style.overflowY !== "visible" || style.overflowX !== "visible") {
         // The pane's inside, less its borders and any sideways scroll bar.
-        const top = up.getBoundingClientRect().top + up.clientTop;
+        const held = e.closest(".focus-note") ? null : heldAtTheTop(up);
+        const top = held ? held.getBoundingClientRect().bottom : up.getBoundingClientRect().top + up.clientTop;
         const vertical = box.top >= top - 1 && box.bottom <= top + up.clientHeight + 1;
         if (!vertical) return true;
       }

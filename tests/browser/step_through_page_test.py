@@ -762,6 +762,18 @@ class CodePaneTest(PageTestCase):
                     self.assertGreaterEqual(button["top"], note["top"] - 1)
                     self.assertLessEqual(button["bottom"], note["bottom"] + 1)
 
+    def test_what_a_phone_s_drawing_brings_down_into_sight_stands_below_its_note(self):
+        # From the drawing scrolled to its end, a draw's copies are higher
+        # up: they come into sight under the note the drawing holds.
+        self.set_size((360, 740))
+        self.open("played", "#line=200")
+        self.driver.execute_script("const state = document.getElementById('state'); state.scrollTop = state.scrollHeight;")
+        line = self.line_of("copyReturned", 1, 0)
+        shown = self.state(address=f"#line={line}")
+        self.assertEqual(shown["line"], str(line))
+        self.assertNotEqual(shown["marks"], [])
+        self.assertEqual(shown["offScreen"], [])
+
     def test_every_mark_of_another_file_stands_under_the_file_shown(self):
         self.open("rejected", "#line=1")
         steps = self.model("rejected").steps
