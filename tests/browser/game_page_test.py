@@ -263,7 +263,7 @@ class PlayTest(PlayTestCase):
             const view = document.getElementById("code-view").getBoundingClientRect();
             const chosen = document.querySelector("#code-view .code-mark.chosen-frame");
             const box = chosen.getBoundingClientRect();
-            const lines = document.querySelector("#code-view .code-text").textContent.split("\\n").length;
+            const lines = document.querySelector("#code-view .code-file[data-shown] .code-text").textContent.split("\\n").length;
             const line = Number(chosen.dataset.line);
             done({index: Number(document.querySelector('#trace [aria-current="step"]').dataset.index),
                   count: document.querySelectorAll("#trace li").length,

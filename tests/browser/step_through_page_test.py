@@ -579,7 +579,7 @@ class ReadingTest(PageTestCase):
 READ_CODE = """
 const byId = (id) => document.getElementById(id);
 const code = byId("code-view");
-const text = code.querySelector(".code-text");
+const text = code.querySelector(".code-file[data-shown] .code-text");
 const fileLines = text ? text.textContent.split("\\n") : [];
 const marked = (how) => Array.from(code.querySelectorAll(`.code-mark.${how}`),
   (bar) => [Number(bar.dataset.line), fileLines[Number(bar.dataset.line) - 1].trim()])

@@ -30,26 +30,40 @@ const CodePane = (function () {
 
   const place = (index) => CodeMarks.place(code, index);
 
-  // The file shown is one block of text beside its line numbers, and the
-  // marks are bars behind its lines, each as high as a line: a step moves
-  // a few bars and scrolls, and lays no line of code out anew.
+  // A file is one block of text beside its line numbers, and the marks
+  // are bars behind its lines, each as high as a line: a step moves a few
+  // bars and scrolls, and lays no line of code out anew. Each file is laid
+  // out once, when first shown, and kept laid out while another is shown.
   const sheet = view.appendChild(document.createElement("div"));
   sheet.className = "code-sheet";
   const marks = sheet.appendChild(document.createElement("div"));
   marks.className = "code-marks";
-  const numbers = sheet.appendChild(document.createElement("pre"));
-  numbers.className = "code-numbers";
-  numbers.setAttribute("aria-hidden", "true");
-  const text = sheet.appendChild(document.createElement("pre"));
-  text.className = "code-text";
   const lineHeight = 15;
+  const fileBlocks = new Map();
+
+  function fileBlock(file) {
+    if (!fileBlocks.has(file)) {
+      const block = sheet.appendChild(document.createElement("div"));
+      block.className = "code-file";
+      const lines = CodeMarks.linesOfFile(code, file);
+      const numbers = block.appendChild(document.createElement("pre"));
+      numbers.className = "code-numbers";
+      numbers.setAttribute("aria-hidden", "true");
+      numbers.textContent = lines.map((_, at) => at + 1).join("\n");
+      block.appendChild(document.createElement("pre")).className = "code-text";
+      block.lastChild.textContent = lines.join("\n");
+      fileBlocks.set(file, block);
+    }
+    return fileBlocks.get(file);
+  }
 
   function showFile(file) {
     if (shownFile !== file) {
+      if (fileBlocks.has(shownFile)) {
+        delete fileBlocks.get(shownFile).dataset.shown;
+      }
       shownFile = file;
-      const lines = CodeMarks.linesOfFile(code, file);
-      text.textContent = lines.join("\n");
-      numbers.textContent = lines.map((_, at) => at + 1).join("\n");
+      fileBlock(file).dataset.shown = "true";
       const [name] = code.files[file];
       view.dataset.file = name;
       setText(fileName, name);
@@ -335,6 +349,9 @@ const CodePane = (function () {
   function load(data) {
     code = data;
     shownKey = "";
+    shownFile = -1;
+    fileBlocks.forEach((block) => block.remove());
+    fileBlocks.clear();
     follow();
   }
 
