@@ -618,6 +618,8 @@ return {
   outOfView: Array.from(code.querySelectorAll(".code-mark:not(.unused)"))
     .filter((bar) => { const at = bar.getBoundingClientRect(); return at.top < view.top - 1 || at.bottom > view.bottom + 1; })
     .map((bar) => Number(bar.dataset.line)),
+  // The view's height as the step foresaw it, and as laid out.
+  heights: [Number(code.dataset.foreseenHeight), code.clientHeight],
   // The excerpted marked lines, file by file.
   others: Array.from(document.querySelectorAll("#code-others .code-excerpt"), (block) => [block.dataset.file,
     Array.from(block.querySelectorAll(".code-excerpt-line"), (row) =>
@@ -808,6 +810,10 @@ class CodePaneTest(PageTestCase):
                 excerpted = {name: {line for line, _ in rows} for name, rows in code["others"]}
                 with self.subTest(size=size, line=self.state()["line"]):
                     self.assertLessEqual(set(code["outOfView"]), excerpted.get(code["file"], set()))
+                    # Foreseen, the excerpts cost the step no layout of their
+                    # own; the layout rounds to whole pixels.
+                    foreseen, laid_out = code["heights"]
+                    self.assertAlmostEqual(foreseen, laid_out, delta=1)
                 self.press(RIGHT)
 
     def test_a_draws_unlinking_is_in_sight_under_its_copy(self):

@@ -90,19 +90,19 @@ const CodePane = (function () {
         bar.className = "code-mark unused";
       }
     });
-    return marks.children[wanted.length - 1];
   }
 
-  // The lines of the file shown that its view does not hold whole, of
-  // those marked.
+  // The lines of the file shown that its view, scrolled to `top` and
+  // `height` high, does not hold whole, of those marked.
   let shownChain = null;
   let markedLines = [];
-  function marksOutOfSight() {
+  let statementLine = 0;
+  function marksOutOfSight(top, height) {
     if (!isOpen()) {
       return [];
     }
-    const first = Math.ceil(view.scrollTop / lineHeight) + 1;
-    const last = Math.floor((view.scrollTop + view.clientHeight) / lineHeight);
+    const first = Math.ceil(top / lineHeight) + 1;
+    const last = Math.floor((top + height) / lineHeight);
     return markedLines.filter((line) => line < first || line > last);
   }
 
@@ -111,25 +111,36 @@ const CodePane = (function () {
   const statementsShown = () => `${shownStep.x}:${CodeMarks.frameShown(shownChain, selectedFrame)}:${shownFile}`;
 
   // The marked lines out of the view's sight, under it: those of the file
-  // shown and of the other files. Laid out anew only when they change,
-  // once the view has been scrolled to the step; true where they changed.
-  function layOutOthers() {
-    const outOfSight = shownChain ? marksOutOfSight() : [];
-    const depth = shownChain ? CodeMarks.frameShown(shownChain, selectedFrame) : 0;
-    const key = shownChain ? `${statementsShown()}:${outOfSight}:${pageLanguage.current}` : "";
-    if (others.dataset.key === key) {
-      return false;
+  // shown and of the other files, and the key they are laid out by.
+  function excerptsFor(outOfSight) {
+    if (!shownChain) {
+      return {key: "", excerpts: []};
     }
+    const depth = CodeMarks.frameShown(shownChain, selectedFrame);
+    return {
+      key: `${statementsShown()}:${outOfSight}:${pageLanguage.current}`,
+      excerpts: CodeMarks.excerpts(code, shownChain, depth, shownFile, outOfSight),
+    };
+  }
+
+  // Each excerpt is its heading, its lines and a gap where lines are left
+  // out, each row one line high.
+  const rowText = (line, text) => `${String(line).padStart(4)}  ${text}`;
+  const excerptRows = ({name, file, from, lines}) => [file === shownFile
+    ? say(`${name}: marked lines out of the view above`, `${name}: 위 창에 보이지 않는 표시된 줄`) : name]
+    .concat(lines.flatMap(([line, text], at) => (at > 0 && from.includes(line) ? ["  \u22ee"] : [])
+      .concat([rowText(line, text)])));
+
+  function layOutOthers({key, excerpts}) {
     others.dataset.key = key;
-    const excerpts = shownChain ? CodeMarks.excerpts(code, shownChain, depth, shownFile, outOfSight) : [];
-    others.replaceChildren(...excerpts.map(({file, name, from, lines}) => {
+    others.replaceChildren(...excerpts.map((excerpt) => {
+      const {file, name, from, lines} = excerpt;
       const block = document.createElement("section");
       block.className = file === shownFile ? "code-excerpt out-of-sight" : "code-excerpt";
       block.dataset.file = name;
       const heading = block.appendChild(document.createElement("code"));
       heading.className = "code-excerpt-name";
-      heading.textContent = file === shownFile
-        ? say(`${name}: marked lines out of the view above`, `${name}: 위 창에 보이지 않는 표시된 줄`) : name;
+      [heading.textContent] = excerptRows(excerpt);
       const rows = block.appendChild(document.createElement("pre")).appendChild(document.createElement("code"));
       lines.forEach(([line, text, how], at) => {
         if (at > 0 && from.includes(line)) {
@@ -138,60 +149,140 @@ const CodePane = (function () {
         const row = rows.appendChild(document.createElement("span"));
         row.className = how ? `code-excerpt-line ${how}` : "code-excerpt-line";
         row.dataset.line = String(line);
-        row.textContent = `${String(line).padStart(4)}  ${text}`;
+        row.textContent = rowText(line, text);
       });
       return block;
     }));
     others.hidden = excerpts.length === 0;
-    return true;
   }
 
-  // The span of the file shown's marks, from the first to the last, kept
-  // in sight where the view holds it; the statement, with its two lines
-  // around, is always kept in sight.
-  const span = sheet.appendChild(document.createElement("div"));
-  span.className = "code-span";
-  span.setAttribute("aria-hidden", "true");
-  let shownLine = null;
-  function keepMarksInSight() {
-    if (!shownLine || !isOpen()) {
-      return;
+  // How the view and the excerpts under it share their room, read from
+  // the layout once a step, so that what excerpts do to the view's height
+  // is worked out and not laid out: the excerpts take the rows they need,
+  // up to their own limit, and a sideways scroll bar where a row is wider
+  // than they are; the view keeps at least its own least height.
+  const measure = document.createElement("canvas").getContext("2d");
+  function roomNow() {
+    const shown = !others.hidden;
+    const style = getComputedStyle(others);
+    const limit = style.maxHeight;
+    const scrollBar = view.offsetWidth - view.clientWidth;
+    measure.font = style.font;
+    return {
+      shared: view.offsetHeight + (shown ? others.offsetHeight : 0),
+      viewLeast: parseFloat(getComputedStyle(view).minHeight) || 0,
+      viewFrame: view.offsetHeight - view.clientHeight,
+      othersMost: limit.endsWith("%") ? parseFloat(limit) / 100 * others.parentElement.clientHeight
+        : parseFloat(limit) || Infinity,
+      othersBorder: parseFloat(style.borderTopWidth) || 0,
+      rowRoom: shown ? others.clientWidth : view.clientWidth,
+      rowPadding: 0.7 * parseFloat(getComputedStyle(document.documentElement).fontSize),
+      scrollBar,
+    };
+  }
+
+  function viewHeightWith(excerpts, room) {
+    const rows = excerpts.map(excerptRows);
+    const count = rows.reduce((sum, block) => sum + block.length, 0);
+    if (count === 0) {
+      return room.shared - room.viewFrame;
     }
+    // A heading is cut short, never wider than the excerpts.
+    const widest = Math.max(...rows.flatMap(([, ...lines]) => lines).map((row) => measure.measureText(row).width));
+    const sideways = widest + room.rowPadding > room.rowRoom;
+    const wanted = count * lineHeight + room.othersBorder + (sideways ? room.scrollBar : 0);
+    const height = Math.min(wanted, room.othersMost, Math.max(0, room.shared - room.viewLeast));
+    return room.shared - height - room.viewFrame;
+  }
+
+  // Where the view, scrolled to `top` and `height` high, scrolls to hold
+  // lines `first` to `last` whole with room around them: two lines, or
+  // what the view leaves, as the trace's own panes keep a line in sight.
+  const margin = 4;
+  function scrollHolding(top, height, first, last) {
+    const boxTop = (first - 1) * lineHeight;
+    const boxHeight = (last - first + 1) * lineHeight;
+    const context = Math.min(2 * boxHeight, (height - boxHeight) / 2);
+    if (boxTop < top + context) {
+      return boxTop - context - margin;
+    }
+    if (boxTop + boxHeight > top + height - context) {
+      return Math.min(boxTop + boxHeight - height + context + margin, boxTop - context - margin);
+    }
+    return top;
+  }
+
+  // The span of the file shown's marks, from the first to the last, where
+  // the view holds it; the statement, with its two lines around, always.
+  function scrollToMarks(top, height, limit) {
     const first = Math.min(...markedLines);
     const last = Math.max(...markedLines);
-    if (last - first + 1 <= Math.floor(view.clientHeight / lineHeight)) {
-      span.style.transform = `translateY(${(first - 1) * lineHeight}px)`;
-      span.style.height = `${(last - first + 1) * lineHeight}px`;
-      StepThrough.keepInSight(span);
-    }
-    StepThrough.keepInSight(shownLine);
+    const spanned = last - first + 1 <= Math.floor(height / lineHeight) ? scrollHolding(top, height, first, last) : top;
+    const to = scrollHolding(spanned, height, statementLine, statementLine);
+    return Math.max(0, Math.min(limit, to));
   }
 
-  // Excerpts that change the view's height move the statement: once a
-  // step is shown, its marks are brought into sight again, in the same
-  // frame, and what the view then holds is excerpted again, a few times
-  // at most. A scroll of the reader's own only excerpts anew.
+  // The view's place is read from the layout once, as the step left it,
+  // and the rest is worked out from there, the excerpts' height included:
+  // the view scrolls while reading the layout costs nothing, and the
+  // excerpts are laid out with the rest of the frame. Excerpts that change
+  // the view's height are weighed again, a few times at most. A scroll of
+  // the reader's own only excerpts anew.
   let stepToKeep = false;
+  let heightWeighed = -1;
   function showOthers() {
-    const keep = stepToKeep;
+    const keep = stepToKeep && statementLine > 0 && isOpen();
     stepToKeep = false;
-    if (keep) {
-      keepMarksInSight();
-    }
-    for (let tries = 0; tries < 3 && layOutOthers(); tries += 1) {
+    const weighed = Boolean(shownChain) && isOpen();
+    const top = weighed ? view.scrollTop : 0;
+    const heightNow = weighed ? view.clientHeight : 0;
+    const content = weighed ? view.scrollHeight : 0;
+    const room = weighed ? roomNow() : null;
+    let height = heightNow;
+    let scrolled = top;
+    let wanted = null;
+    for (let tries = 0; tries < 3; tries += 1) {
       if (keep) {
-        keepMarksInSight();
+        scrolled = scrollToMarks(scrolled, height, content - height);
       }
+      wanted = excerptsFor(marksOutOfSight(scrolled, height));
+      const next = weighed ? Math.round(viewHeightWith(wanted.excerpts, room)) : height;
+      if (next === height) {
+        break;
+      }
+      height = next;
     }
+    // A view that grows less tall can scroll further only once laid out.
+    const scrollNow = scrolled <= content - heightNow;
+    if (scrolled !== top && scrollNow) {
+      view.scrollTop = scrolled;
+    }
+    if (keep && view.scrollLeft > 0) {
+      view.scrollLeft = 0;
+    }
+    if (others.dataset.key !== wanted.key) {
+      layOutOthers(wanted);
+    }
+    if (scrolled !== top && !scrollNow) {
+      view.scrollTop = scrolled;
+    }
+    heightWeighed = height;
+    return height;
   }
 
+  // The view's height that a step's marks were weighed against is kept
+  // in the document, so that a foresight gone wrong, which costs the frame
+  // another layout, shows.
   let othersFrame = 0;
+  function showOthersNow() {
+    window.cancelAnimationFrame(othersFrame);
+    othersFrame = 0;
+    view.dataset.foreseenHeight = String(showOthers());
+  }
+
   function showOthersSoon() {
     if (othersFrame === 0) {
-      othersFrame = window.requestAnimationFrame(() => {
-        othersFrame = 0;
-        showOthers();
-      });
+      othersFrame = window.requestAnimationFrame(showOthersNow);
     }
   }
 
@@ -207,8 +298,16 @@ const CodePane = (function () {
     showOthersSoon();
   }
   view.addEventListener("scroll", showOthersSoon);
+  // A new size moves the lines: the step's marks are brought back into
+  // sight before the frame is drawn, unless the size is the one they were
+  // weighed against, give or take the pixel that the layout rounds to.
   if (window.ResizeObserver) {
-    new ResizeObserver(showOthersSoon).observe(view);
+    new ResizeObserver(([entry]) => {
+      if (Math.abs(entry.contentRect.height - heightWeighed) > 1) {
+        stepToKeep = true;
+        showOthers();
+      }
+    }).observe(view);
   }
 
   // A frame: its function and its place are the code's own names; the
@@ -250,7 +349,7 @@ const CodePane = (function () {
   function showUnmapped() {
     pane.dataset.chain = "";
     shownChain = null;
-    shownLine = null;
+    statementLine = 0;
     markedLines = [];
     showMarks([]);
     showStepSoon();
@@ -286,15 +385,13 @@ const CodePane = (function () {
       showStatements(chain, depth);
     }
     showCallStack(chain);
-    if (shownLine && isOpen()) {
-      StepThrough.keepInSightSoon(shownLine);
-    }
   }
 
   function showStatements(chain, depth) {
     showFile(CodeMarks.fileShown(code, chain, depth));
     const wanted = CodeMarks.marks(code, chain, depth, shownFile);
-    shownLine = showMarks(wanted);
+    showMarks(wanted);
+    statementLine = wanted.length ? wanted[wanted.length - 1][0] : 0;
     shownChain = chain;
     markedLines = Array.from(new Set(wanted.map(([marked]) => marked)));
     // Where the input ended the statement wrote no line of the trace but
@@ -311,11 +408,20 @@ const CodePane = (function () {
     showStepSoon();
   }
 
+  // Steps come faster than frames while a key is held: the code follows
+  // the step shown once a frame, in the frame that draws it.
+  let showFrame = 0;
   function follow() {
     const index = StepThrough.shownIndex();
     shownStep = index >= 0 ? StepThrough.step(index) : null;
     selectedFrame = 0;
-    show();
+    if (showFrame === 0) {
+      showFrame = window.requestAnimationFrame(() => {
+        showFrame = 0;
+        show();
+        showOthersNow();
+      });
+    }
   }
 
   callStack.addEventListener("click", (event) => {

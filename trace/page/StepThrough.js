@@ -249,20 +249,15 @@ const StepThrough = (function () {
   // burst of moves lays the page out once.
   const margin = 4;
   function keepInSight(element, behavior = "auto") {
-    const pane = element.closest(".trace, .state, .dialogue, .code-view");
+    const pane = element.closest(".trace, .state, .dialogue");
     if (!pane || !element.isConnected) {
       return;
     }
     const box = element.getBoundingClientRect();
     const frame = pane.getBoundingClientRect();
-    // A statement of the code is read with two lines of it above and below,
-    // where the view holds them.
-    const context = pane.matches(".code-view")
-      ? Math.min(2 * box.height, (pane.clientHeight - box.height) / 2)
-      : 0;
     const note = pane === state ? heldNoteHeight() : 0;
-    const top = frame.top + pane.clientTop + context + note;
-    const bottom = frame.top + pane.clientTop + pane.clientHeight - context;
+    const top = frame.top + pane.clientTop + note;
+    const bottom = frame.top + pane.clientTop + pane.clientHeight;
     if (box.top < top) {
       pane.scrollBy({top: -(top - box.top + margin), behavior});
     } else if (box.bottom > bottom) {
@@ -299,13 +294,6 @@ const StepThrough = (function () {
     }
   }
 
-  // Also brought into sight with the step shown: the one element of each
-  // pane outside this script's own that follows the step.
-  function keepInSightSoon(element) {
-    const pane = element.closest(".code-view");
-    scrollIntoViewSoon(toScroll.filter((other) => other.closest(".code-view") !== pane).concat([element]));
-  }
-
   // Brought into sight smoothly, after the step shown has been scrolled to,
   // and kept there while that step is shown.
   let alsoInSight = null;
@@ -320,7 +308,7 @@ const StepThrough = (function () {
   window.addEventListener("resize", bringBack);
   if (window.ResizeObserver) {
     const resized = new ResizeObserver(bringBack);
-    document.querySelectorAll(".trace, .state, .code-view").forEach((pane) => resized.observe(pane));
+    document.querySelectorAll(".trace, .state").forEach((pane) => resized.observe(pane));
   }
 
   function go(index, scrollTrace = true) {
@@ -352,8 +340,10 @@ const StepThrough = (function () {
       description.textContent = sentences[target];
       slider.value = String(target);
       showPosition();
-      scrollIntoViewSoon((scrollTrace ? [lineElements[target]] : []).concat(marked));
+      // Those that follow the step write in the frame before this page
+      // reads it, so that the frame lays the page out once.
       showListeners.forEach((listener) => listener());
+      scrollIntoViewSoon((scrollTrace ? [lineElements[target]] : []).concat(marked));
     }
     showAddressSoon();
   }
@@ -505,8 +495,6 @@ const StepThrough = (function () {
       takenByThePage = taker;
     },
     bringIntoSight,
-    keepInSight,
-    keepInSightSoon,
     shownIndex: () => shownIndex,
     count: () => steps.length,
   };
