@@ -270,19 +270,17 @@ const CodePane = (function () {
     return height;
   }
 
-  // The view's height that a step's marks were weighed against is kept
-  // in the document, so that a foresight gone wrong, which costs the frame
-  // another layout, shows.
+  // The marks are weighed once a frame, in the frame that draws the step,
+  // while the layout the step wrote is read at no cost. The view's height
+  // that they were weighed against is kept in the document, so that a
+  // foresight gone wrong, which costs the frame another layout, shows.
   let othersFrame = 0;
-  function showOthersNow() {
-    window.cancelAnimationFrame(othersFrame);
-    othersFrame = 0;
-    view.dataset.foreseenHeight = String(showOthers());
-  }
-
   function showOthersSoon() {
     if (othersFrame === 0) {
-      othersFrame = window.requestAnimationFrame(showOthersNow);
+      othersFrame = window.requestAnimationFrame(() => {
+        othersFrame = 0;
+        view.dataset.foreseenHeight = String(showOthers());
+      });
     }
   }
 
@@ -408,20 +406,11 @@ const CodePane = (function () {
     showStepSoon();
   }
 
-  // Steps come faster than frames while a key is held: the code follows
-  // the step shown once a frame, in the frame that draws it.
-  let showFrame = 0;
   function follow() {
     const index = StepThrough.shownIndex();
     shownStep = index >= 0 ? StepThrough.step(index) : null;
     selectedFrame = 0;
-    if (showFrame === 0) {
-      showFrame = window.requestAnimationFrame(() => {
-        showFrame = 0;
-        show();
-        showOthersNow();
-      });
-    }
+    show();
   }
 
   callStack.addEventListener("click", (event) => {

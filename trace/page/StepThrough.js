@@ -340,8 +340,9 @@ const StepThrough = (function () {
       description.textContent = sentences[target];
       slider.value = String(target);
       showPosition();
-      // Those that follow the step write in the frame before this page
-      // reads it, so that the frame lays the page out once.
+      // Those that follow the step read the layout in the next frame
+      // before this page scrolls its panes, so that what they then write
+      // is laid out with what the scrolling brings into sight.
       showListeners.forEach((listener) => listener());
       scrollIntoViewSoon((scrollTrace ? [lineElements[target]] : []).concat(marked));
     }
