@@ -8,8 +8,10 @@ headless Chromium at 1280x800, and prints the main-thread time
 parts, and the page's ratio to each of the other two: the bare page is what
 any page that draws something per key costs. The same page without its code
 (the code pane then has nothing to follow) gives the code pane's share of a
-step: what following the code adds, over the whole page's cost. A benchmark
-to read, not a test: it asserts nothing.
+step: what following the code adds, over the whole page's cost, both with
+keys as fast as they come (several to a frame, as while a key is held) and
+with each key drawn before the next (as a learner presses them one by one).
+A benchmark to read, not a test: it asserts nothing.
 
 Usage: step_through_page_cost.py TRACE_TOOL TRACE [ROUNDS]
 """
@@ -49,16 +51,28 @@ def metrics(driver):
     return {entry["name"]: entry["value"] for entry in found if entry["name"] in METRICS}
 
 
-def cost_of_keys(driver, url, presses):
+# Waits, in the page, for the frame after the next one: the one that shows
+# what a key changed has then been drawn.
+TWO_FRAMES = {"expression": "new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)))",
+              "awaitPromise": True}
+
+
+def cost_of_keys(driver, url, presses, paced=False):
+    """The main thread's time for `presses` → keys: as fast as they come,
+    several to a frame as while a key is held, or `paced`, each drawn
+    before the next, as a learner presses them one by one."""
     driver.get(url)
+    driver.execute_cdp_cmd("Runtime.evaluate", TWO_FRAMES)
     driver.execute_cdp_cmd("Performance.enable", {})
     before = metrics(driver)
     for _ in range(presses):
         for kind in ("keyDown", "keyUp"):
             driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
                 "type": kind, "key": "ArrowRight", "code": "ArrowRight", "windowsVirtualKeyCode": 39})
+        if paced:
+            driver.execute_cdp_cmd("Runtime.evaluate", TWO_FRAMES)
     # Let the last frame be drawn before reading the totals.
-    driver.execute_async_script("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
+    driver.execute_cdp_cmd("Runtime.evaluate", TWO_FRAMES)
     after = metrics(driver)
     driver.execute_cdp_cmd("Performance.disable", {})
     return {name: after[name] - before[name] for name in METRICS}
@@ -97,7 +111,7 @@ def main():
         with contextlib.ExitStack() as cleanups:
             driver = headless_chromium(folder, cleanups)
             print(f"{presses} key presses, 1280x800; seconds of main-thread work")
-            shares = []
+            shares, paced_shares = [], []
             for round_number in range(1, rounds + 1):
                 page_cost = cost_of_keys(driver, "file://" + page + "#line=1", presses)
                 empty_cost = cost_of_keys(driver, "file://" + empty, presses)["TaskDuration"]
@@ -105,13 +119,20 @@ def main():
                 page_time = page_cost["TaskDuration"]
                 pane_off = cost_of_keys(driver, "file://" + without_code + "#line=1", presses)["TaskDuration"]
                 shares.append((page_time - pane_off) / page_time)
+                paced = cost_of_keys(driver, "file://" + page + "#line=1", presses, paced=True)["TaskDuration"]
+                paced_off = cost_of_keys(driver, "file://" + without_code + "#line=1", presses,
+                                         paced=True)["TaskDuration"]
+                paced_shares.append((paced - paced_off) / paced)
                 print(f"round {round_number}: page {page_time:.3f} "
                       f"(script {page_cost['ScriptDuration']:.3f}, layout {page_cost['LayoutDuration']:.3f} "
                       f"in {page_cost['LayoutCount']:.0f}, style {page_cost['RecalcStyleDuration']:.3f}), "
                       f"empty {empty_cost:.3f}, bare {bare_cost:.3f}; "
                       f"page/empty {page_time / empty_cost:.2f}, page/bare {page_time / bare_cost:.2f}; "
-                      f"without its code {pane_off:.3f}, the code pane's share {shares[-1]:.0%}")
-            print(f"median share of a step that the code pane takes: {statistics.median(shares):.0%}")
+                      f"without its code {pane_off:.3f}, the code pane's share {shares[-1]:.0%}; "
+                      f"each key drawn: page {paced:.3f}, without its code {paced_off:.3f}, "
+                      f"the code pane's share {paced_shares[-1]:.0%}")
+            print(f"median share of a step that the code pane takes: {statistics.median(shares):.0%} "
+                  f"with keys as fast as they come, {statistics.median(paced_shares):.0%} with each key drawn")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
