@@ -800,7 +800,9 @@ class CodePaneTest(PageTestCase):
             self.press(RIGHT)
 
     def test_every_mark_the_view_does_not_hold_stands_under_it(self):
-        for size in ((1366, 900), (360, 740)):
+        # 800 px wide, some excerpts' rows are wider than the excerpts
+        # while they are not yet at their greatest height.
+        for size in ((1366, 900), (800, 1000), (360, 740)):
             self.set_size(size)
             self.open("played", "#line=1")
             if not self.code()["open"]:

@@ -176,7 +176,9 @@ const CodePane = (function () {
         : parseFloat(limit) || Infinity,
       othersBorder: parseFloat(style.borderTopWidth) || 0,
       rowRoom: shown ? others.clientWidth : view.clientWidth,
-      rowPadding: 0.7 * parseFloat(getComputedStyle(document.documentElement).fontSize),
+      // A row's text starts 0.3rem in and overflows it from there: its own
+      // padding on the right does not widen what scrolls.
+      rowIndent: 0.3 * parseFloat(getComputedStyle(document.documentElement).fontSize),
       scrollBar,
     };
   }
@@ -189,7 +191,7 @@ const CodePane = (function () {
     }
     // A heading is cut short, never wider than the excerpts.
     const widest = Math.max(...rows.flatMap(([, ...lines]) => lines).map((row) => measure.measureText(row).width));
-    const sideways = widest + room.rowPadding > room.rowRoom;
+    const sideways = widest + room.rowIndent > room.rowRoom;
     const wanted = count * lineHeight + room.othersBorder + (sideways ? room.scrollBar : 0);
     const height = Math.min(wanted, room.othersMost, Math.max(0, room.shared - room.viewLeast));
     return room.shared - height - room.viewFrame;
