@@ -599,6 +599,36 @@ class PeopleTest(PlayTestCase):
         # The wide screen draws the stack in more columns than 1366 px does.
         self.assertGreater(measured[1920]["drawingRight"] - measured[1366]["drawingRight"], 200)
 
+    def test_a_phone_s_closed_code_button_covers_nothing(self):
+        # Neither the trace, the console nor the drawing, scrolled anywhere,
+        # stands under it: with the console shown and before it is, and the
+        # drawing's note holds its own text rather than spill it.
+        read = """const done = arguments[0];
+          requestAnimationFrame(() => requestAnimationFrame(() => {
+            const box = (element) => element.getBoundingClientRect().toJSON();
+            const note = document.getElementById("focus-note");
+            done({button: box(document.getElementById("code-toggle")),
+                  panes: Array.from(document.querySelectorAll("section.trace, #console:not([hidden]), #state"),
+                                    (pane) => [pane.id || pane.className, box(pane)]),
+                  noteSpills: note.scrollHeight - note.clientHeight});
+          }));"""
+        clear = lambda a, b: a["bottom"] <= b["top"] or a["top"] >= b["bottom"] or \
+            a["right"] <= b["left"] or a["left"] >= b["right"]
+        for size in ((360, 740), (390, 844)):
+            for language in ("en", "ko"):
+                self.set_size(size)
+                self.deal("9", f"&lang={language}")
+                self.settled("waiting")
+                for where in ("asked", "first line"):
+                    if where == "first line":
+                        self.by_id("first").click()
+                    shown = self.driver.execute_async_script(read)
+                    with self.subTest(size=size, language=language, where=where):
+                        self.assertGreater(shown["button"]["height"], 0)
+                        self.assertEqual([name for name, pane in shown["panes"]
+                                          if not clear(shown["button"], pane)], [])
+                        self.assertLessEqual(shown["noteSpills"], 0)
+
     # Where the tip of each element with one stands: a heading's tip must
     # stand clear of its row of cards as well.
     TIP_PLACED = """
