@@ -799,24 +799,40 @@ class CodePaneTest(PageTestCase):
                     self.assertLessEqual(lines, excerpted[name], name)
             self.press(RIGHT)
 
+    def assert_steps_keep_their_marks_under_the_view(self, size, steps):
+        """Steps on `steps` times from the line shown, the code opened: the
+        marks the view does not hold stand under it, in excerpts whose
+        height was foreseen."""
+        if not self.code()["open"]:
+            self.by_id("code-toggle").click()
+        for _ in range(steps):
+            code = self.code()
+            excerpted = {name: {line for line, _ in rows} for name, rows in code["others"]}
+            with self.subTest(size=size, line=self.state()["line"]):
+                self.assertLessEqual(set(code["outOfView"]), excerpted.get(code["file"], set()))
+                # Foreseen, the excerpts cost the step no layout of their
+                # own; the layout rounds to whole pixels.
+                foreseen, laid_out = code["heights"]
+                self.assertAlmostEqual(foreseen, laid_out, delta=1)
+            self.press(RIGHT)
+
     def test_every_mark_the_view_does_not_hold_stands_under_it(self):
         # 800 px wide, some excerpts' rows are wider than the excerpts
         # while they are not yet at their greatest height.
         for size in ((1366, 900), (800, 1000), (360, 740)):
             self.set_size(size)
             self.open("played", "#line=1")
-            if not self.code()["open"]:
-                self.by_id("code-toggle").click()
-            for _ in range(len(self.model("played").steps)):
-                code = self.code()
-                excerpted = {name: {line for line, _ in rows} for name, rows in code["others"]}
-                with self.subTest(size=size, line=self.state()["line"]):
-                    self.assertLessEqual(set(code["outOfView"]), excerpted.get(code["file"], set()))
-                    # Foreseen, the excerpts cost the step no layout of their
-                    # own; the layout rounds to whole pixels.
-                    foreseen, laid_out = code["heights"]
-                    self.assertAlmostEqual(foreseen, laid_out, delta=1)
-                self.press(RIGHT)
+            self.assert_steps_keep_their_marks_under_the_view(size, len(self.model("played").steps))
+
+    def test_a_window_that_changes_size_weighs_the_excerpts_by_its_new_rules(self):
+        # A phone turned, or a window narrowed, while the page is open:
+        # the narrow screen's rules give the excerpts less room.
+        self.set_size((1366, 900))
+        self.open("played", f"#line={self.line_of('copyReturned', 1, 0) - 8}")
+        self.assert_steps_keep_their_marks_under_the_view((1366, 900), 4)
+        for size in ((360, 740), (1366, 900)):
+            self.set_size(size)
+            self.assert_steps_keep_their_marks_under_the_view(size, 12)
 
     def test_a_draws_unlinking_is_in_sight_under_its_copy(self):
         self.set_size((1366, 900))

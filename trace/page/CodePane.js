@@ -111,16 +111,20 @@ const CodePane = (function () {
   const statementsShown = () => `${shownStep.x}:${CodeMarks.frameShown(shownChain, selectedFrame)}:${shownFile}`;
 
   // The marked lines out of the view's sight, under it: those of the file
-  // shown and of the other files, and the key they are laid out by.
+  // shown and of the other files, and the key they are laid out by. The
+  // last worked out are kept, as a step weighs the same ones again while
+  // it looks for the view's height.
+  let lastExcerpts = {key: "", excerpts: []};
   function excerptsFor(outOfSight) {
     if (!shownChain) {
       return {key: "", excerpts: []};
     }
-    const depth = CodeMarks.frameShown(shownChain, selectedFrame);
-    return {
-      key: `${statementsShown()}:${outOfSight}:${pageLanguage.current}`,
-      excerpts: CodeMarks.excerpts(code, shownChain, depth, shownFile, outOfSight),
-    };
+    const key = `${statementsShown()}:${outOfSight}:${pageLanguage.current}`;
+    if (lastExcerpts.key !== key) {
+      const depth = CodeMarks.frameShown(shownChain, selectedFrame);
+      lastExcerpts = {key, excerpts: CodeMarks.excerpts(code, shownChain, depth, shownFile, outOfSight)};
+    }
+    return lastExcerpts;
   }
 
   // Each excerpt is its heading, its lines and a gap where lines are left
@@ -156,30 +160,58 @@ const CodePane = (function () {
     others.hidden = excerpts.length === 0;
   }
 
+  // What the style sheet sets changes only with the window's size (the
+  // narrow screen's rules) and the language (its fonts): it is read again
+  // only then, and so are the rows' widths, in the excerpts' font.
+  const measure = document.createElement("canvas").getContext("2d");
+  let styled = {key: ""};
+  const rowWidths = new Map();
+  function styleNow() {
+    const key = `${window.innerWidth}x${window.innerHeight}:${pageLanguage.current}`;
+    if (styled.key !== key) {
+      const style = getComputedStyle(others);
+      styled = {
+        key,
+        limit: style.maxHeight,
+        othersBorder: parseFloat(style.borderTopWidth) || 0,
+        viewLeast: parseFloat(getComputedStyle(view).minHeight) || 0,
+        // A row's text starts 0.3rem in and overflows it from there: its
+        // own padding on the right does not widen what scrolls.
+        rowIndent: 0.3 * parseFloat(getComputedStyle(document.documentElement).fontSize),
+      };
+      if (measure.font !== style.font) {
+        measure.font = style.font;
+        rowWidths.clear();
+      }
+    }
+    return styled;
+  }
+
+  function rowWidth(row) {
+    if (!rowWidths.has(row)) {
+      rowWidths.set(row, measure.measureText(row).width);
+    }
+    return rowWidths.get(row);
+  }
+
   // How the view and the excerpts under it share their room, read from
   // the layout once a step, so that what excerpts do to the view's height
   // is worked out and not laid out: the excerpts take the rows they need,
   // up to their own limit, and a sideways scroll bar where a row is wider
   // than they are; the view keeps at least its own least height.
-  const measure = document.createElement("canvas").getContext("2d");
   function roomNow() {
     const shown = !others.hidden;
-    const style = getComputedStyle(others);
-    const limit = style.maxHeight;
-    const scrollBar = view.offsetWidth - view.clientWidth;
-    measure.font = style.font;
+    const {limit, othersBorder, viewLeast, rowIndent} = styleNow();
     return {
       shared: view.offsetHeight + (shown ? others.offsetHeight : 0),
-      viewLeast: parseFloat(getComputedStyle(view).minHeight) || 0,
+      viewLeast,
       viewFrame: view.offsetHeight - view.clientHeight,
       othersMost: limit.endsWith("%") ? parseFloat(limit) / 100 * others.parentElement.clientHeight
         : parseFloat(limit) || Infinity,
-      othersBorder: parseFloat(style.borderTopWidth) || 0,
+      othersBorder,
       rowRoom: shown ? others.clientWidth : view.clientWidth,
-      // A row's text starts 0.3rem in and overflows it from there: its own
-      // padding on the right does not widen what scrolls.
-      rowIndent: 0.3 * parseFloat(getComputedStyle(document.documentElement).fontSize),
-      scrollBar,
+      rowIndent,
+      scrollBar: view.offsetWidth - view.clientWidth,
     };
   }
 
@@ -190,7 +222,7 @@ const CodePane = (function () {
       return room.shared - room.viewFrame;
     }
     // A heading is cut short, never wider than the excerpts.
-    const widest = Math.max(...rows.flatMap(([, ...lines]) => lines).map((row) => measure.measureText(row).width));
+    const widest = Math.max(...rows.flatMap(([, ...lines]) => lines).map(rowWidth));
     const sideways = widest + room.rowIndent > room.rowRoom;
     const wanted = count * lineHeight + room.othersBorder + (sideways ? room.scrollBar : 0);
     const height = Math.min(wanted, room.othersMost, Math.max(0, room.shared - room.viewLeast));
@@ -446,6 +478,7 @@ const CodePane = (function () {
   function load(data) {
     code = data;
     shownKey = "";
+    lastExcerpts = {key: "", excerpts: []};
     shownFile = -1;
     fileBlocks.forEach((block) => block.remove());
     fileBlocks.clear();
