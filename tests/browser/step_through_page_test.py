@@ -91,6 +91,24 @@ class PageTestCase(BrowserTestCase):
             actions.send_keys(key)
         actions.perform()
 
+    def layouts_of(self, steps):
+        """How many times the page shown is laid out while `steps` runs."""
+        # Opening lays the page out too, in frames that a busy machine may
+        # draw only after the page has loaded: those are not the steps'.
+        self.driver.execute_async_script(
+            "document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(arguments[0])));")
+
+        def layouts():
+            metrics = self.driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
+            return next(entry["value"] for entry in metrics if entry["name"] == "LayoutCount")
+
+        self.driver.execute_cdp_cmd("Performance.enable", {})
+        before = layouts()
+        steps()
+        laid_out = layouts() - before
+        self.driver.execute_cdp_cmd("Performance.disable", {})
+        return laid_out
+
     def wait_for_address(self, address):
         """The address follows the line once moving pauses."""
         from selenium.webdriver.support.ui import WebDriverWait
@@ -554,22 +572,9 @@ class ReadingTest(PageTestCase):
         # machine gives the same verdict.
         self.open("played", "#line=1")
         lines = len(self.trace("played"))
-        # Opening lays the page out too, in frames that a busy machine may
-        # draw only after the page has loaded: those are not the steps'.
-        self.driver.execute_async_script(
-            "document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(arguments[0])));")
-
-        def layouts():
-            metrics = self.driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
-            return next(entry["value"] for entry in metrics if entry["name"] == "LayoutCount")
-
-        self.driver.execute_cdp_cmd("Performance.enable", {})
-        before = layouts()
-        self.driver.execute_script("""
+        laid_out = self.layouts_of(lambda: self.driver.execute_script("""
             const next = document.getElementById("next");
-            for (let i = 1; i < arguments[0]; i += 1) { next.click(); }""", lines)
-        laid_out = layouts() - before
-        self.driver.execute_cdp_cmd("Performance.disable", {})
+            for (let i = 1; i < arguments[0]; i += 1) { next.click(); }""", lines))
         self.assertEqual(self.state()["line"], str(lines))
         self.assertLessEqual(laid_out, 3, f"{lines - 1} steps laid the page out {laid_out} times")
 
@@ -823,6 +828,18 @@ class CodePaneTest(PageTestCase):
             self.set_size(size)
             self.open("played", "#line=1")
             self.assert_steps_keep_their_marks_under_the_view(size, len(self.model("played").steps))
+
+    def test_a_step_drawn_by_itself_lays_its_code_out_with_the_page(self):
+        # As a learner presses a key: each step drawn before the next. The
+        # excerpts are foreseen with the step, not laid out again after a
+        # read of its layout; a few steps lay the page out twice, where a
+        # file or a count of frames is weighed for the first time.
+        self.open("played", "#line=1")
+        steps = len(self.trace("played")) - 1
+        laid_out = self.layouts_of(lambda: [self.driver.execute_async_script("""
+            document.getElementById("next").click();
+            requestAnimationFrame(() => requestAnimationFrame(arguments[0]));""") for _ in range(steps)])
+        self.assertLessEqual(laid_out, steps + 30, f"{steps} steps laid the page out {laid_out} times")
 
     def test_a_window_that_changes_size_weighs_the_excerpts_by_its_new_rules(self):
         # A phone turned, or a window narrowed, while the page is open:

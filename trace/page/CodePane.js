@@ -135,8 +135,10 @@ const CodePane = (function () {
     .concat(lines.flatMap(([line, text], at) => (at > 0 && from.includes(line) ? ["  \u22ee"] : [])
       .concat([rowText(line, text)])));
 
+  let laidOut = [];
   function layOutOthers({key, excerpts}) {
     others.dataset.key = key;
+    laidOut = excerpts;
     others.replaceChildren(...excerpts.map((excerpt) => {
       const {file, name, from, lines} = excerpt;
       const block = document.createElement("section");
@@ -166,8 +168,9 @@ const CodePane = (function () {
   const measure = document.createElement("canvas").getContext("2d");
   let styled = {key: ""};
   const rowWidths = new Map();
+  const styleKey = () => `${window.innerWidth}x${window.innerHeight}:${pageLanguage.current}`;
   function styleNow() {
-    const key = `${window.innerWidth}x${window.innerHeight}:${pageLanguage.current}`;
+    const key = styleKey();
     if (styled.key !== key) {
       const style = getComputedStyle(others);
       styled = {
@@ -256,12 +259,43 @@ const CodePane = (function () {
     return Math.max(0, Math.min(limit, to));
   }
 
+  // Where the view, `heightNow` high and scrolled to `top`, scrolls to
+  // keep the step's marks in sight, if it does, the excerpts that then
+  // hold the rest, and the height they leave the view in `room`: weighed
+  // again, a few times at most, where they change the view's height.
+  function weigh(keep, top, heightNow, content, room) {
+    let height = heightNow;
+    let scrolled = top;
+    let wanted = null;
+    for (let tries = 0; tries < 3; tries += 1) {
+      if (keep) {
+        scrolled = scrollToMarks(scrolled, height, content - height);
+      }
+      wanted = excerptsFor(marksOutOfSight(scrolled, height));
+      const next = room ? Math.round(viewHeightWith(wanted.excerpts, room)) : height;
+      if (next === height) {
+        break;
+      }
+      height = next;
+    }
+    return {height, scrolled, wanted};
+  }
+
+  // What the last weighing read, from which a step foresees its excerpts
+  // before anything is laid out; and what a step changes of it: the call
+  // stack's height for each count of frames it has shown, and each file's
+  // height and the view's frame around it (a sideways scroll bar where a
+  // line of the file is wider than the view).
+  let lastWeighed = null;
+  const callStackHeights = new Map();
+  const fileRooms = new Map();
+  let roomsStyled = "";
+
   // The view's place is read from the layout once, as the step left it,
   // and the rest is worked out from there, the excerpts' height included:
-  // the view scrolls while reading the layout costs nothing, and the
-  // excerpts are laid out with the rest of the frame. Excerpts that change
-  // the view's height are weighed again, a few times at most. A scroll of
-  // the reader's own only excerpts anew.
+  // the view scrolls while reading the layout costs nothing, and excerpts
+  // that were not foreseen are laid out with the rest of the frame. A
+  // scroll of the reader's own only excerpts anew.
   let stepToKeep = false;
   let heightWeighed = -1;
   function showOthers() {
@@ -272,20 +306,17 @@ const CodePane = (function () {
     const heightNow = weighed ? view.clientHeight : 0;
     const content = weighed ? view.scrollHeight : 0;
     const room = weighed ? roomNow() : null;
-    let height = heightNow;
-    let scrolled = top;
-    let wanted = null;
-    for (let tries = 0; tries < 3; tries += 1) {
-      if (keep) {
-        scrolled = scrollToMarks(scrolled, height, content - height);
+    if (weighed) {
+      // Read under another window's size or language, they are all stale.
+      if (roomsStyled !== styled.key) {
+        roomsStyled = styled.key;
+        callStackHeights.clear();
+        fileRooms.clear();
       }
-      wanted = excerptsFor(marksOutOfSight(scrolled, height));
-      const next = weighed ? Math.round(viewHeightWith(wanted.excerpts, room)) : height;
-      if (next === height) {
-        break;
-      }
-      height = next;
+      callStackHeights.set(shownChain.f.length, callStack.offsetHeight);
+      fileRooms.set(shownFile, {content, viewFrame: room.viewFrame});
     }
+    const {height, scrolled, wanted} = weigh(keep, top, heightNow, content, room);
     // A view that grows less tall can scroll further only once laid out.
     const scrollNow = scrolled <= content - heightNow;
     if (scrolled !== top && scrollNow) {
@@ -301,7 +332,42 @@ const CodePane = (function () {
       view.scrollTop = scrolled;
     }
     heightWeighed = height;
+    lastWeighed = weighed ? {top: scrolled, room, frames: shownChain.f.length, styleKey: styled.key} : null;
     return height;
+  }
+
+  // A step's excerpts, laid out with the step itself rather than after a
+  // read of its layout: the view's room is the one last read, changed by
+  // what the step's file and call stack take, as they were last read. The
+  // next frame's weighing finds them right, as it mostly does, or lays
+  // them out again.
+  function foreseeOthers() {
+    const last = lastWeighed;
+    const frames = shownChain.f.length;
+    const file = fileRooms.get(shownFile);
+    if (!last || !isOpen() || !file || last.styleKey !== styleKey() || !callStackHeights.has(frames)) {
+      return false;
+    }
+    const room = {...last.room, viewFrame: file.viewFrame,
+      shared: last.room.shared + callStackHeights.get(last.frames) - callStackHeights.get(frames)};
+    // The frame weighs from the height these excerpts leave the view: the
+    // excerpts foreseen are those that weigh the same from there.
+    let height = Math.round(viewHeightWith(laidOut, room));
+    let wanted = null;
+    for (let tries = 0; tries < 3; tries += 1) {
+      // The view scrolls no further than the file's foot.
+      const top = Math.max(0, Math.min(last.top, file.content - height));
+      const weighed = weigh(statementLine > 0, top, height, file.content, room);
+      wanted = weighed.wanted;
+      if (weighed.height === height) {
+        break;
+      }
+      height = weighed.height;
+    }
+    if (others.dataset.key !== wanted.key) {
+      layOutOthers(wanted);
+    }
+    return true;
   }
 
   // The marks are weighed once a frame, in the frame that draws the step,
@@ -318,11 +384,12 @@ const CodePane = (function () {
     }
   }
 
-  // A step with other statements drops the file shown's excerpt at once,
-  // so that its marks are weighed against the whole view.
+  // A step with other statements whose excerpts cannot be foreseen drops
+  // the file shown's excerpt at once, so that its marks are weighed
+  // against the whole view.
   function showStepSoon() {
     const own = others.querySelector(".out-of-sight");
-    if (own && shownChain && !others.dataset.key.startsWith(`${statementsShown()}:`)) {
+    if (shownChain && !foreseeOthers() && own && !others.dataset.key.startsWith(`${statementsShown()}:`)) {
       own.remove();
       others.dataset.key = "";
     }
@@ -479,6 +546,8 @@ const CodePane = (function () {
     code = data;
     shownKey = "";
     lastExcerpts = {key: "", excerpts: []};
+    lastWeighed = null;
+    roomsStyled = "";
     shownFile = -1;
     fileBlocks.forEach((block) => block.remove());
     fileBlocks.clear();
