@@ -336,8 +336,8 @@ const CodePane = (function () {
     return height;
   }
 
-  // A step's excerpts, laid out with the step itself rather than after a
-  // read of its layout: the view's room is the one last read, changed by
+  // A step's excerpts, laid out with the step rather than after a read
+  // of its layout: the view's room is the one last read, changed by
   // what the step's file and call stack take, as they were last read. The
   // next frame's weighing finds them right, as it mostly does, or lays
   // them out again.
@@ -371,29 +371,40 @@ const CodePane = (function () {
   }
 
   // The marks are weighed once a frame, in the frame that draws the step,
-  // while the layout the step wrote is read at no cost. The view's height
-  // that they were weighed against is kept in the document, so that a
-  // foresight gone wrong, which costs the frame another layout, shows.
+  // while the layout the step wrote is read at no cost: first foreseen,
+  // for the last of the steps since the frame before, before anything
+  // reads the layout. The view's height that they were weighed against is
+  // kept in the document, so that a foresight gone wrong, which costs the
+  // frame another layout, shows.
   let othersFrame = 0;
+  let stepToForesee = false;
   function showOthersSoon() {
     if (othersFrame === 0) {
       othersFrame = window.requestAnimationFrame(() => {
         othersFrame = 0;
+        if (stepToForesee) {
+          stepToForesee = false;
+          foreseeOrDropOwn();
+        }
         view.dataset.foreseenHeight = String(showOthers());
       });
     }
   }
 
   // A step with other statements whose excerpts cannot be foreseen drops
-  // the file shown's excerpt at once, so that its marks are weighed
-  // against the whole view.
-  function showStepSoon() {
+  // the file shown's excerpt, so that its marks are weighed against the
+  // whole view.
+  function foreseeOrDropOwn() {
     const own = others.querySelector(".out-of-sight");
     if (shownChain && !foreseeOthers() && own && !others.dataset.key.startsWith(`${statementsShown()}:`)) {
       own.remove();
       others.dataset.key = "";
     }
+  }
+
+  function showStepSoon() {
     stepToKeep = true;
+    stepToForesee = true;
     showOthersSoon();
   }
   view.addEventListener("scroll", showOthersSoon);
