@@ -332,7 +332,7 @@ const CodePane = (function () {
       view.scrollTop = scrolled;
     }
     heightWeighed = height;
-    lastWeighed = weighed ? {top: scrolled, room, frames: shownChain.f.length, styleKey: styled.key} : null;
+    lastWeighed = weighed ? {top: scrolled, room, frames: shownChain.f.length} : null;
     return height;
   }
 
@@ -345,7 +345,7 @@ const CodePane = (function () {
     const last = lastWeighed;
     const frames = shownChain.f.length;
     const file = fileRooms.get(shownFile);
-    if (!last || !isOpen() || !file || last.styleKey !== styleKey() || !callStackHeights.has(frames)) {
+    if (!last || !isOpen() || !file || roomsStyled !== styleKey() || !callStackHeights.has(frames)) {
       return false;
     }
     const room = {...last.room, viewFrame: file.viewFrame,

@@ -340,9 +340,9 @@ const StepThrough = (function () {
       description.textContent = sentences[target];
       slider.value = String(target);
       showPosition();
-      // Those that follow the step read the layout in the next frame
-      // before this page scrolls its panes, so that what they then write
-      // is laid out with what the scrolling brings into sight.
+      // Those that follow the step have the next frame first: what they
+      // write there is laid out by the one read of the layout that this
+      // page's scrolling of its panes makes after them.
       showListeners.forEach((listener) => listener());
       scrollIntoViewSoon((scrollTrace ? [lineElements[target]] : []).concat(marked));
     }
